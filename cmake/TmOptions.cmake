@@ -1,0 +1,17 @@
+# Compiler settings every target of the project links against (tm_options),
+# instead of global CMAKE_CXX_FLAGS.
+add_library(tm_options INTERFACE)
+target_compile_features(tm_options INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+target_compile_options(tm_options INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wold-style-cast -Wshadow>
+  $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra -Wpedantic>)
+if(TM_WERROR)
+  target_compile_options(tm_options INTERFACE -Werror)
+endif()
+target_compile_definitions(tm_options INTERFACE $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+if(TM_SANITIZE)
+  target_compile_options(tm_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tm_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+// Date-times are days since 1899-12-30 00:00 local time as a double; the
+// fraction is the time of day. This is the representation stored in the
+// connection log, so it is kept exactly rather than replaced by std::chrono.
+namespace tarimetar {
+
+using DateTime = double;
+
+struct DateTimeParts {
+  int year = 1899;
+  int month = 12;
+  int day = 30;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+  int dayOfWeek = 7;  // 1 = Sunday ... 7 = Saturday
+};
+
+inline constexpr double kMsPerDay = 86400000.0;
+inline constexpr double kSecondsPerDay = 86400.0;
+
+// Cuts toward zero; Frac(x) = x - Trunc(x).
+double Trunc(double x);
+double Frac(double x);
+// Rounds to the nearest whole number, halves to the even neighbour (the
+// floating-point environment's round-to-nearest-even).
+double Round(double x);
+
+// True for date-times between years 1 and 9999 (finite, decodable).
+bool IsValidDateTime(DateTime value);
+
+DateTime EncodeDate(int year, int month, int day);
+DateTime EncodeTime(int hour, int minute, int second, int millisecond);
+DateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
+                        int millisecond = 0);
+
+// Rounds to the nearest millisecond first, then splits, so an instant stored a
+// hair below 07:00:00.000 decodes as 07:00:00.000. Invalid values decode as
+// 1899-12-30 00:00.
+DateTimeParts DecodeDateTime(DateTime value);
+
+int HourOf(DateTime value);
+int DayOfWeek(DateTime value);  // 1 = Sunday ... 7 = Saturday
+
+// Conversion between the local calendar (the C library's, respecting TZ) and
+// the system clock.
+DateTime FromTimeT(std::time_t seconds, int millisecond = 0);
+std::time_t ToTimeT(DateTime value);
+DateTime NowLocal();
+
+}  // namespace tarimetar

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Decimal numbers in the user's number format. Tariff numbers are stored as
+// text with whatever separator the writer's locale used; they are normalised
+// to the local separator before conversion.
+namespace tarimetar {
+
+// The separator between the whole and fractional part in the user's number
+// format. Read from LC_NUMERIC by InitDecimalSeparatorFromLocale(); tests and
+// the GUI may set it explicitly.
+char DecimalSeparatorChar();
+void SetDecimalSeparatorChar(char separator);
+void InitDecimalSeparatorFromLocale();
+
+// Every character that is not a digit 0-9 becomes the separator.
+std::string NormalizeDecimal(std::string_view text, char separator);
+std::string NormalizeDecimal(std::string_view text);
+
+// Strict conversion of a locale number text: an optional sign, digits with at
+// most one separator, an optional exponent; nothing else, not even spaces.
+std::optional<double> ParseLocaleNumber(std::string_view text, char separator);
+std::optional<double> ParseLocaleNumber(std::string_view text);
+
+// Strict whole-number conversion (optional sign, digits, fits in 32 bits).
+std::optional<int> ParseInteger(std::string_view text);
+
+// Fixed-point text with the given number of decimals ("0.00" pattern).
+std::string FormatFixed(double value, int decimals, char separator);
+std::string FormatFixed(double value, int decimals);
+
+}  // namespace tarimetar

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/datetime.h"
+#include "counter/core/indicators.h"
+#include "counter/core/ports/clock.h"
+#include "counter/core/ports/connection_logger.h"
+#include "counter/core/ports/controls.h"
+#include "counter/core/ports/dialup_control.h"
+#include "counter/core/ports/display.h"
+#include "counter/core/ports/messages.h"
+#include "counter/core/ports/sound.h"
+#include "counter/core/ports/statistics_library.h"
+#include "counter/core/ports/text_source.h"
+#include "counter/core/ports/timers.h"
+#include "counter/core/settings.h"
+#include "counter/core/tariff.h"
+
+// The count of one connection: BeginCount, the one-second tick, the second
+// ISDN channel and EndCount, which logs the connection.
+namespace tarimetar {
+
+struct ChannelCount {
+  std::uint32_t StartTick = 0;
+  DateTime StartInstant = 0;
+  double Impulses = 0;
+  double Progress = 0;
+  double Cost = 0;
+};
+
+// Everything outside the core the count talks to.
+struct CounterPorts {
+  Clock& clock;
+  Display& display;
+  Controls& controls;
+  Timers& timers;
+  Messages& messages;
+  SoundPlayer& sound;
+  StatisticsLibrary& statistics;
+  DialupControl& dialup;
+  ConnectionLogger& logger;
+  const TextSource& texts;
+};
+
+// Program-wide flags shared by the count, detection and the main window.
+struct CounterFlags {
+  bool counting = false;
+  bool manualMode = true;
+  bool secondChannelActive = false;
+  bool isdn = false;
+  int speedPollCounter = 0;
+  std::int64_t isdnSpeed = 0;
+  std::int32_t lastSpeed = 0;  // last connect speed the statistics library reported
+  bool pendingConnectPress = false;
+  bool disconnectAtImpulseEnd = false;
+};
+
+class CountingEngine {
+ public:
+  CountingEngine(Tariff& tariff, CounterSettings& settings, CounterFlags& flags,
+                 Indicators& indicators, CounterPorts ports);
+
+  void BeginCount();
+  void EndCount();
+  // The one-second tick of "tarimetarTimer".
+  void tarimetarTimerTimer();
+  void StartSecondChannel();
+  void StopSecondChannel();
+
+  const ChannelCount& MainChannel() const { return main_; }
+  const ChannelCount& SecondChannel() const { return second_; }
+  double FinishedSecondCost() const { return finishedSecondCost_; }
+  double FinishedSecondImpulses() const { return finishedSecondImpulses_; }
+  double PreviousProgress() const { return previousProgress_; }
+  int NextAlarmAt() const { return nextAlarmAt_; }
+  DateTime EndInstant() const { return endInstant_; }
+
+ private:
+  // Private helpers are the implementation's own.
+  Tariff& tariff_;
+  CounterSettings& settings_;
+  CounterFlags& flags_;
+  Indicators& indicators_;
+  CounterPorts ports_;
+  ChannelCount main_;
+  ChannelCount second_;
+  double finishedSecondCost_ = 0;
+  double finishedSecondImpulses_ = 0;
+  double previousProgress_ = 0;
+  int nextAlarmAt_ = 0;
+  DateTime endInstant_ = 0;
+};
+
+}  // namespace tarimetar

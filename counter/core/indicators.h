@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "counter/core/ports/display.h"
+#include "counter/core/ports/text_source.h"
+#include "counter/core/tariff.h"
+
+// The figures the counter shows while counting and when idle: display lines,
+// captions, application title, tray icon and tip.
+namespace tarimetar {
+
+// The display values the tick computes once a second.
+struct TickDisplay {
+  std::string totalImpulses;  // decimal integer
+  std::string totalCost;      // "0.00" with the local separator
+  int percent1 = 0;
+  int percent2 = 0;
+  std::string elapsed;        // FormatElapsed text
+  bool secondChannel = false;
+};
+
+// "Tarimetar" or "Dialwise" after IDS_PROGRAM_NAME.
+std::string ProductName(const TextSource& texts);
+// "TIMER00" ... "TIMER55" for percent 0..99.
+std::string TrayIconForPercent(int percent);
+// Cuts a text to at most maxBytes bytes without splitting a UTF-8 character.
+std::string CutText(const std::string& text, std::size_t maxBytes);
+
+class Indicators {
+ public:
+  Indicators(Display& display, const TextSource& texts, const Tariff& tariff);
+
+  // Idle texts of the display lines.
+  void ShowIdleTexts();
+  // The counting texts of StatusBar2 and StatusBar1, the caption and the
+  // application title.
+  void ShowCounting(const TickDisplay& values);
+  // Idle tray icon and tip.
+  void UpdateTrayIdle();
+  // Counting tray icon and tip; speedText is what the tip shows as speed.
+  void UpdateTrayCounting(const TickDisplay& values, const std::string& speedText,
+                          const std::string& percent2Text);
+  // Caption and application title back to the product name.
+  void ShowProductName();
+
+ private:
+  Display& display_;
+  const TextSource& texts_;
+  const Tariff& tariff_;
+};
+
+}  // namespace tarimetar

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/datetime.h"
+
+namespace tarimetar {
+
+// One finished connection as the counting lifecycle hands it over.
+struct FinishedConnection {
+  DateTime start = 0;
+  DateTime end = 0;
+  double cost = 0;
+  std::int32_t impulses = 0;
+  std::string typeName;  // UTF-8
+};
+
+// Appends finished connections to the connection log.
+class ConnectionLogger {
+ public:
+  virtual ~ConnectionLogger() = default;
+  virtual void LogConnection(const FinishedConnection& connection) = 0;
+};
+
+}  // namespace tarimetar

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The tariff: connection types with 24 hourly slots of impulse length
+// (seconds) and impulse price (kuna), held as decimal texts in the user's
+// number format. Texts are kept because slots are compared as texts and
+// written back to the tariff file unchanged; the number is cached beside it.
+namespace tarimetar {
+
+inline constexpr int kHourSlots = 24;
+inline constexpr double kDefaultImpulseCost = 0.2684;
+
+struct TariffCell {
+  std::string text;
+  std::optional<double> number;  // empty when the text does not convert
+};
+
+// 24 slots, each with one entry per connection type (0-based type index).
+class TariffTable {
+ public:
+  void Clear();
+  // Appends an entry to a slot; the text is normalised to the local decimal
+  // separator first.
+  void Append(int slot, std::string_view text);
+  void Set(int slot, int typeIndex, std::string_view text);
+  // Re-normalises every entry to the current local separator.
+  void Normalize();
+
+  int Count(int slot) const;
+  // Null when the slot or entry does not exist.
+  const TariffCell* Cell(int slot, int typeIndex) const;
+
+  const std::array<std::vector<TariffCell>, kHourSlots>& Slots() const { return slots_; }
+
+ private:
+  std::array<std::vector<TariffCell>, kHourSlots> slots_;
+};
+
+struct Tariff {
+  std::vector<std::string> ConnectionTypes;
+  TariffTable ImpulseLengths;
+  TariffTable ImpulsePrices;
+  TariffTable EditImpulseLengths;
+  TariffTable EditImpulsePrices;
+  int CurrentType = 1;  // 1-based; 0 = none selected
+  double ImpulseCost = kDefaultImpulseCost;
+
+  // Name of the 1-based type, empty for 0 or out of range.
+  std::string TypeName(int type) const;
+  std::string CurrentTypeName() const { return TypeName(CurrentType); }
+  // Copies the live tables into the edit copies.
+  void CopyLiveToEdit();
+};
+
+// The 35 built-in connection types.
+struct PresetType {
+  const char* name;
+  const char* nightPrice;  // hours 0-6 and 19-23
+  const char* dayPrice;    // hours 7-18
+};
+const std::array<PresetType, 35>& PresetTypes();
+
+// Fills the names, live tables and edit copies from the presets and selects
+// type 5.
+void LoadDefaultTariff(Tariff& tariff);
+
+}  // namespace tarimetar
