@@ -56,7 +56,57 @@ class Converter {
   iconv_t handle_;
 };
 
+
+unsigned Byte(std::string_view bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
+
+bool IsContinuation(std::string_view bytes, std::size_t i) {
+  return i < bytes.size() && (Byte(bytes, i) & 0xC0U) == 0x80U;
+}
+
+// Length of the well-formed sequence at i, 0 when it is not one.
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i) {
+  const unsigned lead = Byte(bytes, i);
+  if (lead < 0x80U) return 1;
+  std::size_t length = 0;
+  unsigned low = 0x80U, high = 0xBFU;  // allowed range of the second byte
+  if (lead >= 0xC2U && lead <= 0xDFU) {
+    length = 2;
+  } else if (lead >= 0xE0U && lead <= 0xEFU) {
+    length = 3;
+    if (lead == 0xE0U) low = 0xA0U;   // overlong
+    if (lead == 0xEDU) high = 0x9FU;  // surrogates
+  } else if (lead >= 0xF0U && lead <= 0xF4U) {
+    length = 4;
+    if (lead == 0xF0U) low = 0x90U;   // overlong
+    if (lead == 0xF4U) high = 0x8FU;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + 1 >= bytes.size() || Byte(bytes, i + 1) < low || Byte(bytes, i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (!IsContinuation(bytes, i + k)) return 0;
+  }
+  return length;
+}
+
 }  // namespace
+
+bool IsPlainAscii(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80U) return false;
+  }
+  return true;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t length = Utf8SequenceAt(bytes, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
 
 std::string Utf8ToCp1250(std::string_view utf8) {
   Converter converter("CP1250", "UTF-8");

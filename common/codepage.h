@@ -8,6 +8,10 @@
 // code page of the stored formats (connection log names, tariff file).
 namespace tarimetar {
 
+bool IsPlainAscii(std::string_view bytes);
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
 // Characters without a Windows-1250 code become '?'.
 std::string Utf8ToCp1250(std::string_view utf8);
 // Windows-1250 bytes that have no character (0x81, 0x83, ...) become U+FFFD.

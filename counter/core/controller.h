@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "counter/core/counting.h"
 
@@ -12,6 +14,9 @@ class CounterController {
  public:
   CounterController(Tariff& tariff, CounterSettings& settings, CounterFlags& flags,
                     CountingEngine& engine, Indicators& indicators, CounterPorts ports);
+
+  // Called when manual Start or Exit must close the telephony line monitor.
+  void SetCloseTapi(std::function<void()> closeTapi) { closeTapi_ = std::move(closeTapi); }
 
   // Applies the initial state of a freshly created main window.
   void Initialize();
@@ -31,12 +36,16 @@ class CounterController {
   void WindowShown();
 
  private:
+  void SetStartCaptions(const std::string& caption);
+  void CloseTapi();
+
   Tariff& tariff_;
   CounterSettings& settings_;
   CounterFlags& flags_;
   CountingEngine& engine_;
   Indicators& indicators_;
   CounterPorts ports_;
+  std::function<void()> closeTapi_;
 };
 
 }  // namespace tarimetar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/datetime.h"
@@ -69,6 +70,7 @@ class CountingEngine {
   void StartSecondChannel();
   void StopSecondChannel();
 
+  bool Counting() const { return flags_.counting; }
   const ChannelCount& MainChannel() const { return main_; }
   const ChannelCount& SecondChannel() const { return second_; }
   double FinishedSecondCost() const { return finishedSecondCost_; }
@@ -78,7 +80,27 @@ class CountingEngine {
   DateTime EndInstant() const { return endInstant_; }
 
  private:
-  // Private helpers are the implementation's own.
+  // Milliseconds since startTick, read as a signed 32-bit difference so the
+  // tick count may wrap around during a connection.
+  std::int32_t ElapsedMs(std::uint32_t startTick) const;
+  void ChargeSecondChannel(DateTime now);
+  void SignalImpulseStart();
+  // Impulse length of the current hour for CurrentType; empty when there is
+  // no usable entry.
+  std::optional<double> CurrentImpulseLength(DateTime now) const;
+  void WarnBeforeImpulseEnd(DateTime now);
+  void HangUpAtImpulseEnd(DateTime now);
+  TickDisplay DisplayValues(double elapsedDays) const;
+  // The connection as it would be logged if it ended at `end`; the second
+  // channel's running charges are included (EndCount folds them in first).
+  FinishedConnection ConnectionSoFar(DateTime end) const;
+  double TotalCost() const;
+  void CheckSpendingAlarm();
+  void UpdateTrayCounting(const TickDisplay& values);
+  void SetIdleControlsEnabled(bool enabled);
+  void ResetCharges();
+  void Play(bool on, const std::string& path);
+
   Tariff& tariff_;
   CounterSettings& settings_;
   CounterFlags& flags_;

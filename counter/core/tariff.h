@@ -25,10 +25,13 @@ class TariffTable {
  public:
   void Clear();
   // Appends an entry to a slot; the text is normalised to the local decimal
-  // separator first.
+  // separator first. A slot outside 0..23 is ignored.
   void Append(int slot, std::string_view text);
+  // Replaces an existing entry (normalised like Append); ignored when the
+  // slot or entry does not exist.
   void Set(int slot, int typeIndex, std::string_view text);
-  // Re-normalises every entry to the current local separator.
+  // Re-normalises every entry to the current local separator and converts
+  // it again.
   void Normalize();
 
   int Count(int slot) const;
@@ -53,6 +56,8 @@ struct Tariff {
   // Name of the 1-based type, empty for 0 or out of range.
   std::string TypeName(int type) const;
   std::string CurrentTypeName() const { return TypeName(CurrentType); }
+  // 1-based position of the type with exactly this name, 0 when none has it.
+  int FindType(std::string_view name) const;
   // Copies the live tables into the edit copies.
   void CopyLiveToEdit();
 };
@@ -63,10 +68,15 @@ struct PresetType {
   const char* nightPrice;  // hours 0-6 and 19-23
   const char* dayPrice;    // hours 7-18
 };
-const std::array<PresetType, 35>& PresetTypes();
+inline constexpr int kPresetCount = 35;
+inline constexpr const char* kPresetImpulseLength = "60";
+const std::array<PresetType, kPresetCount>& PresetTypes();
+// True for the day band, hours 7-18; the rest of the day is the night band.
+bool IsPresetDayHour(int hour);
 
-// Fills the names, live tables and edit copies from the presets and selects
-// type 5.
+// Clears the names and all four tables, fills them from the presets (price
+// texts in the local number format), copies the live tables into the edit
+// copies, selects type 5 and resets the single impulse price.
 void LoadDefaultTariff(Tariff& tariff);
 
 }  // namespace tarimetar

@@ -21,6 +21,9 @@ class ConnectionLogger {
  public:
   virtual ~ConnectionLogger() = default;
   virtual void LogConnection(const FinishedConnection& connection) = 0;
+  // The connection in progress as it stands at a counting tick (end = now),
+  // kept so it can be logged after a crash. Loggers without a journal ignore it.
+  virtual void UpdateJournal(const FinishedConnection& /*soFar*/) {}
 };
 
 }  // namespace tarimetar

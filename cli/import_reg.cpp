@@ -1,0 +1,87 @@
+// tarimetar-cli import-reg: settings exported from another installation
+// (a registry export of the counter's settings key) into this user's store.
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "cli/commands.h"
+#include "counter/core/atomic_file.h"
+#include "counter/core/registry_export.h"
+#include "platform/linux/directories.h"
+#include "platform/linux/registry_file_store.h"
+
+namespace tarimetar::cli {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: tarimetar-cli import-reg FILE\n"
+    "\n"
+    "Imports the values of HKEY_CURRENT_USER\\Software\\Tarimetar\\Options from a\n"
+    "registry export (REGEDIT4, or \"Windows Registry Editor Version 5.00\" in\n"
+    "UTF-16LE) into this user's settings, each with its kind. Every imported\n"
+    "value and every line that cannot be read (with its number) is reported on\n"
+    "standard error; unreadable lines are skipped.\n"
+    "Exit status: 0 something was imported, 1 nothing was, 2 the file cannot be\n"
+    "read or bad command line.\n";
+
+std::string Describe(const StoredValue& value) {
+  switch (value.kind) {
+    case StoredValue::Kind::Dword: return std::to_string(value.dword);
+    case StoredValue::Kind::Text: return "\"" + value.text + "\"";
+    case StoredValue::Kind::Binary: return std::to_string(value.bytes.size()) + " bytes";
+  }
+  return {};
+}
+
+std::string FileArgument(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].starts_with("--")) throw UsageError("expected one FILE");
+  return args[0];
+}
+
+std::vector<RegistryFileStore::Change> OptionsValues(const RegistryExport& parsed, Io& io) {
+  std::vector<RegistryFileStore::Change> changes;
+  for (const RegistryEntry& entry : parsed.entries) {
+    if (!SameRegistryName(entry.key, kOptionsKey)) {
+      io.err << "line " << entry.line << ": skipped \"" << entry.name << "\" of another key [" << entry.key
+             << "]\n";
+      continue;
+    }
+    io.err << "imported \"" << entry.name << "\" (" << KindName(entry.value.kind)
+           << ") = " << Describe(entry.value) << '\n';
+    changes.emplace_back(entry.name, entry.value);
+  }
+  return changes;
+}
+
+}  // namespace
+
+int RunImportReg(const std::vector<std::string>& args, Io& io) {
+  if (args.size() == 1 && args[0] == "--help") {
+    io.out << kUsage;
+    return kExitOk;
+  }
+  const std::string file = FileArgument(args);
+  const auto bytes = ReadFileBytes(file);
+  if (!bytes) {
+    io.err << "tarimetar-cli import-reg: cannot read " << file << ": " << std::strerror(errno) << '\n';
+    return kExitUsage;
+  }
+  const RegistryExport parsed = ParseRegistryExport(*bytes);
+  for (const RegistryBadLine& bad : parsed.badLines) {
+    io.err << "line " << bad.line << ": " << bad.reason << ": " << bad.text << '\n';
+  }
+  const auto changes = OptionsValues(parsed, io);
+  if (changes.empty()) {
+    io.err << "tarimetar-cli import-reg: nothing to import from " << file << '\n';
+    return kExitFailure;
+  }
+  RegistryFileStore store(RegistryFilePath(ResolveDirectories()));
+  if (!store.Apply(changes)) {
+    io.err << "tarimetar-cli import-reg: cannot save the settings in " << store.path() << '\n';
+    return kExitFailure;
+  }
+  io.out << "imported " << changes.size() << " values into " << store.path() << '\n';
+  return kExitOk;
+}
+
+}  // namespace tarimetar::cli

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/datetime.h"
+
+// The connection log "veza.dat" (52-byte records) and the transfer file
+// "veza.stt" (20-byte records): flat files of little-endian fixed-size
+// records without a header, appended to in the order connections end. The
+// two are joined by the connection's start, equal bit for bit.
+namespace tarimetar {
+
+inline constexpr std::string_view kLogFileName = "veza.dat";
+inline constexpr std::string_view kTransferFileName = "veza.stt";
+inline constexpr std::size_t kLogRecordSize = 52;
+inline constexpr std::size_t kTransferRecordSize = 20;
+inline constexpr std::size_t kMaxNameBytes = 20;
+
+// One connection of the log. The name is kept as the stored Windows-1250
+// bytes; nameLength is at most kMaxNameBytes.
+struct LogRecord {
+  DateTime start = 0;
+  DateTime end = 0;
+  double cost = 0;
+  std::int32_t impulses = 0;
+  std::uint8_t nameLength = 0;
+  std::array<char, kMaxNameBytes> nameBytes{};
+
+  std::string_view Name() const { return {nameBytes.data(), nameLength}; }
+  // Stores the first 20 bytes of the Windows-1250 form of a UTF-8 name.
+  void SetNameUtf8(std::string_view utf8);
+  std::string NameUtf8() const;
+};
+
+// Bytes and speed of one connection, keyed by its start.
+struct TransferRecord {
+  DateTime start = 0;
+  std::uint32_t received = 0;
+  std::uint32_t sent = 0;
+  std::uint32_t speed = 0;  // bits per second, 0 = none
+};
+
+using LogRecordBytes = std::array<unsigned char, kLogRecordSize>;
+using TransferRecordBytes = std::array<unsigned char, kTransferRecordSize>;
+
+// The name bytes after the valid ones are spaces, the 3 padding bytes zero.
+LogRecordBytes EncodeLogRecord(const LogRecord& record);
+TransferRecordBytes EncodeTransferRecord(const TransferRecord& record);
+
+// Decoding takes the bits as they are (NaN and infinities included); a name
+// length above 20 counts as 20.
+LogRecord DecodeLogRecord(const unsigned char* bytes);
+TransferRecord DecodeTransferRecord(const unsigned char* bytes);
+
+// Every whole record of a file's contents; a trailing partial record is
+// ignored.
+std::vector<LogRecord> DecodeLogRecords(std::string_view contents);
+std::vector<TransferRecord> DecodeTransferRecords(std::string_view contents);
+
+template <typename Record>
+struct RecordFile {
+  bool exists = false;  // false also when the file could not be opened
+  std::vector<Record> records;
+  std::size_t ignoredBytes = 0;  // a trailing partial record
+};
+
+// Reads a whole file in one go under a shared advisory lock. A lock that
+// cannot be had within a short time does not stop the read.
+RecordFile<LogRecord> ReadLogFile(const std::string& path);
+RecordFile<TransferRecord> ReadTransferFile(const std::string& path);
+
+std::string LogFilePath(std::string_view dataDir);
+std::string TransferFilePath(std::string_view dataDir);
+
+}  // namespace tarimetar

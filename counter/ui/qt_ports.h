@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <string_view>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "counter/core/ports/controls.h"
+#include "counter/core/ports/dialup_control.h"
+#include "counter/core/ports/display.h"
+#include "counter/core/ports/messages.h"
+#include "counter/core/ports/shell.h"
+#include "counter/core/ports/sound.h"
+#include "counter/core/ports/statistics_library.h"
+#include "counter/core/ports/timers.h"
+
+class QObject;
+class QSystemTrayIcon;
+class QWidget;
+
+// Qt adapters of the core's ports.
+namespace tarimetar {
+
+QString ToQString(const std::string& utf8);
+QString ToQString(std::string_view utf8);
+
+// Status line, display-line panels (TwoPanelBar children of the window by
+// object name), captions and the tray icon.
+class QtDisplay final : public Display {
+ public:
+  QtDisplay(QWidget* window, QSystemTrayIcon* tray, std::function<void()> openMainWindow);
+
+  void SetStatusLine(const std::string& text) override;
+  void SetPanelText(std::string_view line, int panel, const std::string& text) override;
+  void SetWindowCaption(const std::string& text) override;
+  void SetApplicationTitle(const std::string& text) override;
+  void SetTray(const std::string& iconName, const std::string& tip) override;
+  void ShowMainWindow() override;
+  void BringToFront() override;
+
+  const QString& TrayIconName() const { return trayIconName_; }
+
+ private:
+  QPointer<QWidget> window_;
+  QPointer<QSystemTrayIcon> tray_;
+  std::function<void()> openMainWindow_;
+  QString trayIconName_;
+};
+
+// Menu items and dialog controls by object name under the registered roots.
+// Changes for a name that is not found are kept and applied when a root
+// holding that name is registered later.
+class QtControls final : public Controls {
+ public:
+  void AddRoot(QObject* root);
+
+  void SetEnabled(std::string_view name, bool enabled) override;
+  void SetChecked(std::string_view name, bool checked) override;
+  void SetCaption(std::string_view name, const std::string& caption) override;
+
+  bool HasPending(const QString& name) const { return pending_.count(name) != 0; }
+
+ private:
+  struct PendingState {
+    std::optional<bool> enabled;
+    std::optional<bool> checked;
+    std::optional<QString> caption;
+  };
+  QObject* Find(const QString& name) const;
+  static void Apply(QObject* control, const PendingState& state);
+
+  std::vector<QPointer<QObject>> roots_;
+  std::map<QString, PendingState> pending_;
+};
+
+// The two one-second timers, QTimer children of the owner by object name.
+class QtTimers final : public Timers {
+ public:
+  explicit QtTimers(QObject* owner) : owner_(owner) {}
+  void SetTimerEnabled(std::string_view name, bool enabled) override;
+
+ private:
+  QPointer<QObject> owner_;
+};
+
+// Message boxes over the main window. Tests queue answers with SetNextAnswer
+// so no box ever blocks them: a queued answer is consumed instead of showing
+// the next box (information boxes consume it too).
+class QtMessages final : public Messages {
+ public:
+  explicit QtMessages(QWidget* parent) : parent_(parent) {}
+
+  void Information(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  void Beep() override;
+
+  static void SetNextAnswer(bool yes);
+  static void ClearNextAnswers();
+  // Text of the last box asked for, shown or answered from the queue.
+  static QString LastText();
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+// Plays a wave file through the first sound player found ("paplay",
+// "aplay"), detached; no player or a failing one means no sound.
+class QtSoundPlayer final : public SoundPlayer {
+ public:
+  void Play(const std::string& path) override;
+};
+
+// Programs are started detached in their directory; documents and web
+// addresses go to the desktop's default handler.
+class QtShell final : public Shell {
+ public:
+  void LaunchFile(const std::string& file, const std::string& parameters,
+                  const std::string& directory) override;
+  bool FileExists(const std::string& path) const override;
+};
+
+// The statistics library while none is bound: the fallback values.
+class UnboundStatisticsLibrary final : public StatisticsLibrary {
+ public:
+  bool IsBound() const override { return false; }
+  void StartStatistics() override {}
+  std::string IP() override { return "0.0.0.0"; }
+  std::int32_t Speed() override { return 0; }
+  std::uint32_t TotalReceived() override { return 0; }
+  std::uint32_t TotalSent() override { return 0; }
+  TransferRates Transfer() override { return {}; }
+};
+
+// No dial-up links known: hanging up does nothing, the speed is 0.
+class NoDialupControl final : public DialupControl {
+ public:
+  void HangUpAll() override {}
+  std::int64_t TotalConnectSpeed() override { return 0; }
+};
+
+}  // namespace tarimetar

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "counter/core/ports/dialup.h"
+#include "platform/linux/pppd_command.h"
+#include "platform/linux/pppd_links.h"
+#include "platform/linux/pppd_root.h"
+
+// The system's dial-up networking on Linux: pppd started by pon/poff with
+// its peers in /etc/ppp/peers. A connection's handle is its pppd's pid.
+namespace tarimetar {
+
+// The dial-up entries are the peers; an entry's number is what its chat
+// script dials. Country and area codes are never used.
+class PppdDialupEntries final : public DialupEntries {
+ public:
+  explicit PppdDialupEntries(PppdRoot root);
+
+  std::vector<std::string> EnumerateEntries() override;
+  EntryPropertiesResult Properties(const std::string& entryName) override;
+
+ private:
+  PppdRoot root_;
+};
+
+class PppdDialupConnections final : public DialupConnections {
+ public:
+  explicit PppdDialupConnections(PppdRoot root);
+  // With the hang-up and dial commands given (tests).
+  PppdDialupConnections(PppdRoot root, std::unique_ptr<PppdCommands> commands);
+
+  std::optional<std::vector<DialupConnection>> Enumerate() override;
+  std::optional<int> State(DialupHandle handle) override;
+  std::optional<std::vector<DialupLink>> Links(DialupHandle handle) override;
+  bool HangUp(DialupHandle handle) override;
+  std::string IpAddress(DialupHandle handle) override;
+  bool Dial(const std::string& entryName) override;
+
+ private:
+  std::optional<PppdConnection> Find(DialupHandle handle) const;
+  std::int64_t LinkSpeed(const PppdLink& link) const;
+
+  PppdRoot root_;
+  PppdScanner scanner_;
+  std::unique_ptr<PppdCommands> commands_;
+};
+
+// pon dials without a confirmation window: there is nothing to press.
+class PppdConnectPress final : public ConnectPress {
+ public:
+  bool PressConnect() override { return true; }
+};
+
+// The IPv4 address of an interface: from the kernel on the real system;
+// under a fake root the first line of /run/IFNAME.ip. Empty when none.
+std::string InterfaceIpv4(const PppdRoot& root, const std::string& interfaceName);
+
+}  // namespace tarimetar

@@ -1,0 +1,202 @@
+#include "platform/linux/pppd_links.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <tuple>
+
+#include "counter/core/ports/dialup.h"
+
+namespace tarimetar {
+namespace {
+
+constexpr unsigned long kInterfaceUp = 0x1;  // IFF_UP
+constexpr std::size_t kMaxInterfaceName = 15;
+
+std::optional<int> ParseNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::atoi(std::string(text).c_str());
+}
+
+std::optional<int> ParsePid(std::string_view text) {
+  const std::optional<int> pid = ParseNumber(text);
+  return pid && *pid > 0 ? pid : std::nullopt;
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool IsInterfaceName(std::string_view name) {
+  return !name.empty() && name.size() <= kMaxInterfaceName && name != "." && name != ".." &&
+         name.find('/') == std::string_view::npos;
+}
+
+// "ppp12" -> 12; names of other forms sort after every pppN.
+int UnitOf(const std::string& interfaceName) {
+  const std::optional<int> unit =
+      interfaceName.rfind("ppp", 0) == 0 ? ParseNumber(interfaceName.substr(3)) : std::nullopt;
+  return unit.value_or(1 << 30);
+}
+
+std::vector<std::string> SplitCmdline(const std::string& cmdline) {
+  std::vector<std::string> args;
+  std::size_t start = 0;
+  while (start < cmdline.size()) {
+    std::size_t end = cmdline.find('\0', start);
+    if (end == std::string::npos) end = cmdline.size();
+    args.push_back(cmdline.substr(start, end - start));
+    start = end + 1;
+  }
+  return args;
+}
+
+bool IsPppd(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  const std::size_t slash = args[0].rfind('/');
+  return args[0].substr(slash == std::string::npos ? 0 : slash + 1) == "pppd";
+}
+
+std::string EntryNameOf(const PppdOptions& options, const std::string& linkName,
+                        const std::string& interfaceName) {
+  for (const std::string* name : {&options.call, &options.linkname, &options.ipparam, &linkName,
+                                  &interfaceName}) {
+    if (!name->empty()) return *name;
+  }
+  return "pppd";
+}
+
+bool Before(const PppdLink& a, const PppdLink& b) {
+  const bool aDialing = a.interfaceName.empty();
+  const bool bDialing = b.interfaceName.empty();
+  return std::make_tuple(aDialing, UnitOf(a.interfaceName), a.interfaceName, a.pid) <
+         std::make_tuple(bDialing, UnitOf(b.interfaceName), b.interfaceName, b.pid);
+}
+
+// A link without an interface of its own that joins the bundle of a
+// connection of the same entry.
+bool JoinsBundle(const PppdLink& link, const PppdConnection& bundle) {
+  return link.interfaceName.empty() && !bundle.link.interfaceName.empty() &&
+         link.entryName == bundle.link.entryName &&
+         (link.options.multilink || bundle.link.options.multilink);
+}
+
+}  // namespace
+
+std::vector<PppdConnection> PppdScanner::Scan() const {
+  std::vector<PppdLink> links = Processes();
+  std::sort(links.begin(), links.end(), Before);
+  std::vector<PppdConnection> connections;
+  for (PppdLink& link : links) {
+    auto bundle = std::find_if(connections.begin(), connections.end(),
+                               [&](const PppdConnection& c) { return JoinsBundle(link, c); });
+    if (bundle == connections.end()) {
+      connections.push_back({std::move(link), {}});
+    } else {
+      link.state = bundle->link.state;  // pppd shows no phases for a joined link
+      bundle->furtherLinks.push_back(std::move(link));
+    }
+  }
+  return connections;
+}
+
+std::optional<PppdConnection> PppdScanner::Find(int pid) const {
+  for (PppdConnection& connection : Scan()) {
+    if (connection.link.pid == pid) return std::move(connection);
+  }
+  return std::nullopt;
+}
+
+std::vector<PppdLink> PppdScanner::Processes() const {
+  std::vector<PppdLink> links;
+  const std::map<int, PidFileInfo> pidFiles = PidFiles();
+  std::error_code error;
+  std::filesystem::directory_iterator it(root_.Path("/proc"), error);
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::optional<int> pid = ParsePid(it->path().filename().string());
+    if (!pid) continue;
+    if (std::optional<PppdLink> link = Process(*pid, pidFiles)) links.push_back(std::move(*link));
+  }
+  return links;
+}
+
+std::optional<PppdLink> PppdScanner::Process(int pid,
+                                             const std::map<int, PidFileInfo>& pidFiles) const {
+  const std::string directory = "/proc/" + std::to_string(pid);
+  const std::optional<std::string> cmdline = root_.ReadFile(directory + "/cmdline");
+  if (!cmdline) return std::nullopt;
+  const std::vector<std::string> args = SplitCmdline(*cmdline);
+  if (!IsPppd(args)) return std::nullopt;
+  PppdLink link;
+  link.pid = pid;
+  link.options = reader_.FromCommandLine({args.begin() + 1, args.end()});
+  const auto files = pidFiles.find(pid);
+  const PidFileInfo info = files == pidFiles.end() ? PidFileInfo{} : files->second;
+  link.entryName = EntryNameOf(link.options, info.linkName, info.interfaceName);
+  link.state = InterfaceState(info.interfaceName);
+  if (link.state != kDialupConnectDevice) link.interfaceName = info.interfaceName;
+  return link;
+}
+
+// pid -> interface and link name from pppd's pid files: "pppN.pid" holds
+// the pid of the pppd owning pppN, "ppp-NAME.pid" the pid and interface
+// of the link named NAME.
+std::map<int, PppdScanner::PidFileInfo> PppdScanner::PidFiles() const {
+  std::map<int, PidFileInfo> info;
+  ReadPidDirectory("/run", info);
+  ReadPidDirectory("/var/run", info);
+  return info;
+}
+
+void PppdScanner::ReadPidDirectory(const std::string& directory,
+                                   std::map<int, PidFileInfo>& info) const {
+  std::error_code error;
+  std::filesystem::directory_iterator it(root_.Path(directory), error);
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= 7 || name.rfind("ppp", 0) != 0 || name.substr(name.size() - 4) != ".pid") {
+      continue;
+    }
+    const std::optional<std::string> text = root_.ReadFile(directory + "/" + name);
+    const std::vector<std::string> lines = text ? Lines(*text) : std::vector<std::string>{};
+    const std::optional<int> pid = lines.empty() ? std::nullopt : ParsePid(lines[0]);
+    if (!pid) continue;
+    const std::string stem = name.substr(0, name.size() - 4);
+    PidFileInfo& entry = info[*pid];
+    if (stem[3] == '-') {
+      if (entry.linkName.empty()) entry.linkName = stem.substr(4);
+      if (entry.interfaceName.empty() && lines.size() > 1 && IsInterfaceName(lines[1])) {
+        entry.interfaceName = lines[1];
+      }
+    } else if (ParseNumber(stem.substr(3))) {
+      entry.interfaceName = stem;
+    }
+  }
+}
+
+// Dialing while pppd has no interface; authentication once the interface
+// exists (pppd creates it down); connected once it is up.
+int PppdScanner::InterfaceState(const std::string& interfaceName) const {
+  if (!IsInterfaceName(interfaceName)) return kDialupConnectDevice;
+  const std::string directory = "/sys/class/net/" + interfaceName;
+  if (!root_.IsDirectory(directory)) return kDialupConnectDevice;
+  const std::optional<std::string> flags = root_.ReadFile(directory + "/flags");
+  const unsigned long value = flags ? std::strtoul(flags->c_str(), nullptr, 16) : 0;
+  return (value & kInterfaceUp) != 0 ? kDialupConnected : kDialupAuthenticate;
+}
+
+}  // namespace tarimetar

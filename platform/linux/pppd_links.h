@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/linux/pppd_options.h"
+#include "platform/linux/pppd_root.h"
+
+// The running pppd processes and their interfaces, read from /proc, /run
+// and /sys/class/net, grouped into dial-up connections.
+namespace tarimetar {
+
+struct PppdLink {
+  int pid = 0;
+  PppdOptions options;
+  std::string entryName;
+  std::string interfaceName;  // empty while pppd has none
+  int state = 0;              // the dial-up state numbers of the core's port
+};
+
+// One connection: the link that owns the interface (or is still dialing)
+// and, for a multilink bundle, the further links that joined it.
+struct PppdConnection {
+  PppdLink link;
+  std::vector<PppdLink> furtherLinks;
+};
+
+class PppdScanner {
+ public:
+  explicit PppdScanner(PppdRoot root) : root_(root), reader_(std::move(root)) {}
+
+  // The connections ordered by interface number, those still dialing last.
+  std::vector<PppdConnection> Scan() const;
+  // The connection whose own link is the process pid.
+  std::optional<PppdConnection> Find(int pid) const;
+
+ private:
+  struct PidFileInfo {
+    std::string interfaceName;
+    std::string linkName;
+  };
+
+  std::vector<PppdLink> Processes() const;
+  std::optional<PppdLink> Process(int pid, const std::map<int, PidFileInfo>& pidFiles) const;
+  std::map<int, PidFileInfo> PidFiles() const;
+  void ReadPidDirectory(const std::string& directory, std::map<int, PidFileInfo>& info) const;
+  int InterfaceState(const std::string& interfaceName) const;
+
+  PppdRoot root_;
+  PppdOptionReader reader_;
+};
+
+}  // namespace tarimetar

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "counter/core/ports/settings_store.h"
+#include "counter/core/registry_export.h"
+#include "platform/linux/directories.h"
+
+namespace tarimetar {
+
+// The settings key kept in a registry export file ("REGEDIT4", UTF-8), so
+// that every value keeps its kind and a person can read the file.
+//
+// Reads see the file as it is on disk (it is parsed again when it changed).
+// Every save is a read-modify-write under an exclusive lock on a lock file
+// beside it, and replaces the file atomically: the counter and the
+// statistics viewer may save at the same time without losing a value. A
+// damaged file never stops the program: what parses is used, the rest reads
+// as missing, and before the next save the damaged file is copied aside
+// ("<file>.damaged-<date>-<time>").
+class RegistryFileStore final : public SettingsStore {
+ public:
+  explicit RegistryFileStore(std::string path, std::string key = std::string(kOptionsKey));
+
+  std::optional<StoredValue> Read(std::string_view name) const override;
+  void Write(std::string_view name, const StoredValue& value) override;
+  void Remove(std::string_view name) override;
+
+  // One change: a value to store, or nothing to remove the name.
+  using Change = std::pair<std::string, std::optional<StoredValue>>;
+  // Applies the changes in one save; false when the file could not be saved.
+  bool Apply(const std::vector<Change>& changes);
+
+  const std::string& path() const { return path_; }
+
+ private:
+  struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+
+  static FileStamp StampOf(const std::string& path);
+  void Refresh() const;
+  void Remember(std::vector<RegistryEntry> entries, const FileStamp& stamp) const;
+
+  std::string path_;
+  std::string key_;
+  mutable bool cached_ = false;
+  mutable FileStamp stamp_;
+  mutable std::vector<RegistryEntry> entries_;
+};
+
+// The store file of the current user: <config directory>registry.reg.
+std::string RegistryFilePath(const Directories& directories);
+
+}  // namespace tarimetar

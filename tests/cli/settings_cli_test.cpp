@@ -1,0 +1,139 @@
+// Runs the real tarimetar-cli (path in TARIMETAR_CLI) with its settings and
+// data directories in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "counter/core/atomic_file.h"
+#include "counter/core/settings.h"
+#include "platform/linux/registry_file_store.h"
+
+extern char** environ;
+
+namespace tarimetar {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class SettingsCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("settings_cli_test_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    ::setenv("TARIMETAR_HOME", (root_ / "data").c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  RunResult Run(std::vector<std::string> args) const {
+    const char* cli = std::getenv("TARIMETAR_CLI");
+    EXPECT_NE(cli, nullptr) << "TARIMETAR_CLI is not set";
+    RunResult result;
+    if (cli == nullptr) return result;
+    args.insert(args.begin(), cli);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string outPath = (root_ / "stdout").string();
+    const std::string errPath = (root_ / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, cli, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0);
+    int status = 0;
+    if (rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.out = ReadFileBytes(outPath).value_or("");
+    result.err = ReadFileBytes(errPath).value_or("");
+    return result;
+  }
+
+  std::string Write(const std::string& name, std::string_view bytes) const {
+    std::ofstream(root_ / name, std::ios::binary) << bytes;
+    return (root_ / name).string();
+  }
+
+  RegistryFileStore Store() const { return RegistryFileStore((root_ / "config/Tarimetar/registry.reg").string()); }
+
+  fs::path root_;
+};
+
+std::string Utf16LeWithBom(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+TEST_F(SettingsCliTest, ImportsARegedit4ExportAndReportsBadLinesByNumber) {
+  const std::string file = Write("stari.reg",
+                                 "REGEDIT4\r\n"
+                                 "\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Tarimetar\\Options]\r\n"
+                                 "\"WindowPosX\"=dword:00000078\r\n"
+                                 "\"WindowPosY\"=dword:zz\r\n"
+                                 "\"Program1\"=\"C:\\\\Programi\\\\Me\xF0u.exe\"\r\n"
+                                 "\"ImpulseCost\"=hex:1b,2f,dd,24,06,81,d1,3f\r\n"
+                                 "\"Lista\"=hex(7):41,00,00,00\r\n"
+                                 "\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Drugi]\r\n"
+                                 "\"Tudje\"=dword:00000001\r\n");
+  const RunResult result = Run({"import-reg", file});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("line 5: bad dword value"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("line 8: unsupported value kind hex(7)"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("imported \"WindowPosX\" (dword) = 120"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("line 11: skipped \"Tudje\""), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("imported 3 values"), std::string::npos) << result.out;
+
+  const RegistryFileStore store = Store();
+  EXPECT_EQ(ReadIntSetting(store, "WindowPosX", 80), 120);
+  EXPECT_EQ(ReadTextSetting(store, "Program1", ""), "C:\\Programi\\Među.exe");
+  EXPECT_EQ(store.Read("ImpulseCost")->bytes.size(), 8U);
+  EXPECT_FALSE(SettingExists(store, "WindowPosY"));
+  EXPECT_FALSE(SettingExists(store, "Tudje"));
+}
+
+TEST_F(SettingsCliTest, ImportsAUtf16Version5ExportOverExistingValues) {
+  RegistryFileStore before = Store();
+  ASSERT_TRUE(before.Apply({{"AlarmAmount", StoredValue::Dword(5)}, {"StartLength", StoredValue::Dword(15)}}));
+  const std::string file = Write("novi.reg", Utf16LeWithBom(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                                                           u"[HKEY_CURRENT_USER\\Software\\Tarimetar\\Options]\r\n"
+                                                           u"\"AlarmAmount\"=dword:0000000a\r\n"
+                                                           u"\"LanguageFile\"=\"hrvatski.lng\"\r\n"));
+  const RunResult result = Run({"import-reg", file});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const RegistryFileStore store = Store();
+  EXPECT_EQ(ReadIntSetting(store, "AlarmAmount", 0), 10);
+  EXPECT_EQ(ReadIntSetting(store, "StartLength", 0), 15);
+  EXPECT_EQ(ReadTextSetting(store, "LanguageFile", ""), "hrvatski.lng");
+}
+
+TEST_F(SettingsCliTest, UnreadableOrEmptyExportsImportNothing) {
+  EXPECT_EQ(Run({"import-reg", (root_ / "nema.reg").string()}).exitCode, 2);
+  EXPECT_EQ(Run({"import-reg"}).exitCode, 2);
+  const RunResult onlyBad = Run({"import-reg", Write("los.reg", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Tarimetar\\Options]\n\"X\"=dword:\n")});
+  EXPECT_EQ(onlyBad.exitCode, 1);
+  EXPECT_NE(onlyBad.err.find("line 3: bad dword value"), std::string::npos) << onlyBad.err;
+  EXPECT_FALSE(fs::exists(root_ / "config/Tarimetar/registry.reg"));
+}
+
+}  // namespace
+}  // namespace tarimetar
