@@ -1,6 +1,8 @@
-// tarimetar-cli charge: the cost of one call with a built-in connection type.
+// tarimetar-cli charge: the cost of one call with a built-in connection type
+// or one of a tariff file.
 #include <string>
 
+#include "cli/charge_tariff.h"
 #include "cli/commands.h"
 #include "cli/date_arg.h"
 #include "cli/options.h"
@@ -13,12 +15,15 @@ namespace tarimetar::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: tarimetar-cli charge --type NAME --start YYYY-MM-DDTHH:MM:SS[.mmm]\n"
+    "Usage: tarimetar-cli charge (--type NAME | --type-index N) [--tariff FILE]\n"
+    "                            --start YYYY-MM-DDTHH:MM:SS[.mmm]\n"
     "                            --end YYYY-MM-DDTHH:MM:SS[.mmm] [--json]\n"
     "\n"
     "Impulses, cost (kuna) and progress through the current impulse of a call\n"
     "from --start to --end, both local wall-clock time, charged with the\n"
     "built-in connection type NAME (exact name). --json prints one JSON object.\n"
+    "--tariff FILE takes the types from a tariff file (.trf) instead; --type-index\n"
+    "picks a type by its position, from 1.\n"
     "Exit status: 0 done, 1 the charge cannot be computed, 2 bad command line.\n"
     "\n"
     "Built-in connection types:\n";
@@ -37,12 +42,7 @@ struct ChargeRequest {
 
 ChargeRequest ReadRequest(const Options& options, const Tariff& tariff) {
   ChargeRequest request;
-  const std::string name = options.Required("type");
-  request.type = tariff.FindType(name);
-  if (request.type == 0) {
-    throw UsageError("unknown connection type \"" + name +
-                     "\" (tarimetar-cli charge --help lists the built-in types)");
-  }
+  request.type = SelectChargeType(options, tariff);
   request.start = ParseLocalDateTime(options.Required("start"), "start");
   request.end = ParseLocalDateTime(options.Required("end"), "end");
   if (request.end < request.start) throw UsageError("--end is before --start");
@@ -64,14 +64,14 @@ Report ChargeReport(double impulses, double cost, double progress, double elapse
 
 int RunCharge(const std::vector<std::string>& args, Io& io) {
   const Options options = ParseOptions(
-      args, {{"type", true}, {"start", true}, {"end", true}, {"json", false}, {"help", false}});
+      args, {{"type", true}, {"type-index", true}, {"tariff", true}, {"start", true}, {"end", true},
+             {"json", false}, {"help", false}});
   if (options.Flag("help")) {
     PrintUsage(io.out);
     return kExitOk;
   }
   SetDecimalSeparatorChar('.');
-  Tariff tariff;
-  LoadDefaultTariff(tariff);
+  Tariff tariff = LoadChargeTariff(options);
   const ChargeRequest request = ReadRequest(options, tariff);
   tariff.CurrentType = request.type;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/dialup.h"
 #include "cli/log_commands.h"
 
 namespace tarimetar::cli {
@@ -15,6 +16,7 @@ constexpr Command kCommands[] = {
     {"import-reg", "import settings from a registry export", RunImportReg},
     {"report", "the connection log by month with totals, as veze.txt", RunLogReport},
     {"export", "every logged connection as CSV or JSON", RunLogExport},
+    {"dialup", "dial-up entries and active connections as detection sees them", RunDialup},
 };
 
 void PrintUsage(std::ostream& out) {

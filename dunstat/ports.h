@@ -93,6 +93,7 @@ class DialupConnectionSource {
 // error otherwise.
 using TapiResult = std::int32_t;
 inline constexpr TapiResult kTapiSuccess = 0;
+inline constexpr TapiResult kLineErrOperationFailed = static_cast<TapiResult>(0x80000048U);
 inline constexpr TapiResult kLineErrOperationUnavail = static_cast<TapiResult>(0x80000049U);
 
 template <typename T>

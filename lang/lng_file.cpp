@@ -1,5 +1,6 @@
 #include "lang/lng_file.h"
 
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -172,7 +173,7 @@ std::vector<std::string> LngFile::Keys(std::string_view section) const {
   return keys;
 }
 
-std::string ReadLanguageDescription(const std::string& lngPath) {
+std::string ReadLanguageDescription(const std::string& lngPath) try {
   const auto file = LngFile::Load(lngPath);
   if (!file) return {};
   const std::string description = file->Value(kLngLanguageSection, kLngDescriptionKey);
@@ -183,6 +184,10 @@ std::string ReadLanguageDescription(const std::string& lngPath) {
     if (++chars > kDescriptionMaxChars) return description.substr(0, i);
   }
   return description;
+} catch (const std::exception&) {
+  // The options dialogs call this from a click: no description rather than
+  // an error escaping into the event loop.
+  return {};
 }
 
 }  // namespace tarimetar

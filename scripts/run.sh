@@ -6,4 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTM_BUILD_TESTS=OFF -DTM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build/release"
-exec "$root/build/release/counter/ui/tarimetar" "$@"
+exec "$root/build/release/bin/tarimetar" "$@"

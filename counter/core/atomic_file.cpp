@@ -83,7 +83,7 @@ int FillAndClose(FileDescriptor& file, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return std::nullopt;
   std::string content;
@@ -96,6 +96,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     }
     if (got == 0) break;
     content.append(buffer, static_cast<std::size_t>(got));
+    if (content.size() > maxBytes) return std::nullopt;
   }
   return content;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,13 @@ struct FileResult {
   explicit operator bool() const { return ok; }
 };
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadFileBytes(const std::string& path);
+// Larger files are not read: what the program keeps is a few kilobytes, and
+// a path to a device or a huge file must not exhaust memory.
+inline constexpr std::size_t kMaxReadBytes = 64U << 20U;
+
+// The whole file, or nothing when it cannot be opened or read or is larger
+// than maxBytes.
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes = kMaxReadBytes);
 
 bool FileExists(const std::string& path);
 

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kMinimumWidth = 250;
 constexpr int kTimerInterval = 1000;
+constexpr int kTrayRetryMs = 5000;
 const char* const kWebPage = "https://tarimetar.example.org";
 
 }  // namespace
@@ -152,8 +153,14 @@ void TfrmTarimetar::createTrayIcon() {
   connect(tray_, &QSystemTrayIcon::activated, this, &TfrmTarimetar::onTrayActivated);
 }
 
+// A notification area may appear after the program started (the desktop
+// is still loading); until then the check is repeated.
 void TfrmTarimetar::showTrayIcon() {
-  if (QSystemTrayIcon::isSystemTrayAvailable()) tray_->show();
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    tray_->show();
+    return;
+  }
+  QTimer::singleShot(kTrayRetryMs, this, &TfrmTarimetar::showTrayIcon);
 }
 
 QString TfrmTarimetar::trayIconName() const { return core_->display.TrayIconName(); }

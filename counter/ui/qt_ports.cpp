@@ -96,6 +96,11 @@ QObject* QtControls::Find(const QString& name) const {
     if (root->objectName() == name) return root;
     if (QObject* found = root->findChild<QObject*>(name)) return found;
   }
+  // Forms of the application that were not registered.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == name) return window;
+    if (QObject* found = window->findChild<QObject*>(name)) return found;
+  }
   return nullptr;
 }
 

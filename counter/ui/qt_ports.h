@@ -51,9 +51,9 @@ class QtDisplay final : public Display {
   QString trayIconName_;
 };
 
-// Menu items and dialog controls by object name under the registered roots.
-// Changes for a name that is not found are kept and applied when a root
-// holding that name is registered later.
+// Menu items and dialog controls by object name under the registered roots
+// (then the application's other windows). Changes for a name that is not
+// found are kept and applied when a root holding that name is registered.
 class QtControls final : public Controls {
  public:
   void AddRoot(QObject* root);

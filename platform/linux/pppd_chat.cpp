@@ -1,5 +1,6 @@
 #include "platform/linux/pppd_chat.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -107,7 +108,8 @@ std::string DialStringFrom(std::string_view rest) {
   if (start == std::string_view::npos) return {};
   rest.remove_prefix(start);
   if (Upper(rest.front()) == 'T' || Upper(rest.front()) == 'P') rest.remove_prefix(1);
-  return std::string(rest.substr(0, rest.find(';')));
+  rest = rest.substr(0, rest.find(';'));
+  return std::string(rest.substr(std::min(rest.find_first_not_of(' '), rest.size())));
 }
 
 // Skips one AT command other than dial at text[i]; returns the index after.

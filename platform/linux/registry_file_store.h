@@ -21,7 +21,7 @@ namespace tarimetar {
 // statistics viewer may save at the same time without losing a value. A
 // damaged file never stops the program: what parses is used, the rest reads
 // as missing, and before the next save the damaged file is copied aside
-// ("<file>.damaged-<date>-<time>").
+// ("<file>.damaged-<date>-<time>"). One object serves one thread.
 class RegistryFileStore final : public SettingsStore {
  public:
   explicit RegistryFileStore(std::string path, std::string key = std::string(kOptionsKey));

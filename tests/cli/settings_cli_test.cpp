@@ -1,5 +1,6 @@
 // Runs the real tarimetar-cli (path in TARIMETAR_CLI) with its settings and
-// data directories in a temporary directory.
+// data directories in a temporary directory: import-reg, and charge with a
+// tariff file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -133,6 +134,53 @@ TEST_F(SettingsCliTest, UnreadableOrEmptyExportsImportNothing) {
   EXPECT_EQ(onlyBad.exitCode, 1);
   EXPECT_NE(onlyBad.err.find("line 3: bad dword value"), std::string::npos) << onlyBad.err;
   EXPECT_FALSE(fs::exists(root_ / "config/Tarimetar/registry.reg"));
+}
+
+// Two types, the second 30 s impulses at 0.1, in Windows-1250 with CR LF and
+// the given decimal separator.
+std::string TwoTypeTariff(char separator) {
+  std::string text = "[Defaults]\r\nImpulseCost=0" + std::string(1, separator) + "3\r\nNumCon=2\r\n";
+  const auto block = [&](int number, const std::string& name, const std::string& length, const std::string& price) {
+    text += "\r\n[" + std::to_string(number) + "]\r\n" + name + "\r\n";
+    for (int h = 0; h < 24; ++h) text += length + "\r\n" + price + "\r\n";
+  };
+  block(1, "Me\xF0ugradska", "60", std::string("0") + separator + "25");
+  block(2, "Brza veza", "30", std::string("0") + separator + "1");
+  return text + "\r\n[Associations]\r\nNumAssociations=0\r\n\r\n";
+}
+
+TEST_F(SettingsCliTest, ChargeReadsTypesFromATariffFileWithEitherSeparator) {
+  for (char separator : {',', '.'}) {
+    const std::string file = Write("tarifa.trf", TwoTypeTariff(separator));
+    const RunResult byIndex = Run({"charge", "--tariff", file, "--type-index", "2", "--start",
+                                   "2026-12-14T10:00:00", "--end", "2026-12-14T10:01:30"});
+    EXPECT_EQ(byIndex.exitCode, 0) << byIndex.err;
+    EXPECT_NE(byIndex.out.find("impulses: 4\n"), std::string::npos) << byIndex.out;
+    EXPECT_NE(byIndex.out.find("cost_rounded: 0.40\n"), std::string::npos) << byIndex.out;
+
+    const RunResult byName = Run({"charge", "--tariff", file, "--type", "Međugradska", "--start",
+                                  "2026-12-14T10:00:00", "--end", "2026-12-14T10:01:30"});
+    EXPECT_EQ(byName.exitCode, 0) << byName.err;
+    EXPECT_NE(byName.out.find("cost_rounded: 0.50\n"), std::string::npos) << byName.out;
+  }
+}
+
+TEST_F(SettingsCliTest, ChargeRejectsABadTypeChoiceOrTariffFile) {
+  const std::string file = Write("tarifa.trf", TwoTypeTariff(','));
+  const std::vector<std::string> times{"--start", "2026-12-14T10:00:00", "--end", "2026-12-14T10:01:00"};
+  const auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "charge");
+    args.insert(args.end(), times.begin(), times.end());
+    return Run(args);
+  };
+  EXPECT_EQ(run({"--tariff", file, "--type-index", "3"}).exitCode, 2);
+  EXPECT_EQ(run({"--tariff", file, "--type-index", "0"}).exitCode, 2);
+  EXPECT_EQ(run({"--tariff", file, "--type-index", "1", "--type", "Brza veza"}).exitCode, 2);
+  EXPECT_EQ(run({"--tariff", file}).exitCode, 2);
+  EXPECT_EQ(run({"--tariff", (root_ / "nema.trf").string(), "--type-index", "1"}).exitCode, 2);
+  EXPECT_EQ(run({"--tariff", Write("prazna.trf", "nista\r\n"), "--type-index", "1"}).exitCode, 2);
+  // Without a tariff file the index counts the built-in types.
+  EXPECT_EQ(run({"--type-index", "35"}).exitCode, 0);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(ConnectionLoggingTest, ALogDeletedDuringTheAppendGetsTheRecordInANewFile)
   EXPECT_EQ(records[0].start, kStart);
 }
 
-TEST_F(ConnectionLoggingTest, AMissingDataDirectoryLosesNothingElse) {
+TEST_F(ConnectionLoggingTest, ReturnsWhenTheDataDirectoryIsMissing) {
   FileConnectionLogger elsewhere{dir.File("missing/"), settings, flags,
                                  {messages, texts, statistics, clock}};
   elsewhere.LogConnection(Connection());  // returns; nothing to write into

@@ -314,5 +314,10 @@ TEST_F(TariffFileTest, ReplacingKeepsPermissionsAndFollowsALink) {
   EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST_F(TariffFileTest, EndlessFilesAreNotRead) {
+  EXPECT_FALSE(ReadFileBytes("/dev/zero", 1U << 20U).has_value());
+  EXPECT_FALSE(ReadFileBytes((dir_ / "nema").string()).has_value());
+}
+
 }  // namespace
 }  // namespace tarimetar

@@ -266,6 +266,13 @@ TEST_F(MainWindowTest, ViewItemsShowAndHideTheirLinesAndFitTheHeight) {
   EXPECT_TRUE(Action("menStatusCost")->isChecked());
   EXPECT_TRUE(Action("menGrafTransfer")->isChecked());
 
+  // Every shown line lies whole inside the window, below the status line.
+  for (const char* line : {"StatusBar2", "StatusBar1", "StatusBarTransfer", "StatusBarInfo"}) {
+    const QRect area(Bar(line)->mapTo(&Window(), QPoint(0, 0)), Bar(line)->size());
+    EXPECT_TRUE(Window().rect().contains(area)) << line;
+    EXPECT_GE(area.top(), Window().findChild<QLineEdit*>("edtStatus")->geometry().bottom()) << line;
+  }
+
   const int fourLines = Window().height();
   Action("menStatusTotal")->trigger();
   EXPECT_TRUE(Bar("StatusBarTransfer")->isHidden());

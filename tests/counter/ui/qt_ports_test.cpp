@@ -54,6 +54,12 @@ TEST_F(QtPortsTest, ControlsApplyToActionsMenusAndWidgetsByName) {
   EXPECT_FALSE(menu->menuAction()->isEnabled());
   EXPECT_EQ(box->text(), "Alarm");
   EXPECT_TRUE(box->isChecked());
+
+  QWidget otherWindow;  // a form nobody registered
+  auto* other = new QCheckBox(&otherWindow);
+  other->setObjectName(QStringLiteral("chkSplash"));
+  controls.SetChecked("chkSplash", true);
+  EXPECT_TRUE(other->isChecked());
 }
 
 // The options dialog is created after the core has already set its check

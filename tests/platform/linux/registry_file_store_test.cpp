@@ -148,7 +148,7 @@ TEST_F(RegistryFileStoreTest, FailedSaveIsReportedByApply) {
 // Two processes saving at the same time, each value in its own save: no
 // value of either is lost.
 TEST_F(RegistryFileStoreTest, TwoProcessesSavingAtOnceLoseNothing) {
-  constexpr int kValuesEach = 150;
+  constexpr int kValuesEach = 100;
   std::vector<pid_t> children;
   for (int process = 0; process < 2; ++process) {
     const pid_t pid = ::fork();

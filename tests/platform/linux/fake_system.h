@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/linux/pppd_root.h"
+
+namespace tarimetar {
+
+// A whole fake system in a temporary directory, removed afterwards: peers,
+// chat scripts, pppd "processes" (/proc/PID/cmdline), pid files and
+// network interfaces.
+class FakeSystem {
+ public:
+  FakeSystem();
+  ~FakeSystem();
+  FakeSystem(const FakeSystem&) = delete;
+  FakeSystem& operator=(const FakeSystem&) = delete;
+
+  const std::string& Root() const { return root_; }
+  PppdRoot Sysroot() const { return PppdRoot(root_); }
+
+  void Write(const std::string& path, const std::string& text) const;
+  void Remove(const std::string& path) const;
+
+  void Peer(const std::string& name, const std::string& text) const;
+  // A running pppd with these arguments.
+  void Pppd(int pid, const std::vector<std::string>& args) const;
+  void EndProcess(int pid) const;
+  // pppd's interface: its pid file and, once it exists, /sys/class/net.
+  void Interface(const std::string& name, int pid, bool up) const;
+  void InterfaceUp(const std::string& name, bool up) const;
+
+ private:
+  std::string root_;
+};
+
+}  // namespace tarimetar

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "counter/dialup/link_control.h"
+#include "platform/linux/pppd_dialup.h"
+#include "tests/platform/linux/fake_system.h"
+
+namespace tarimetar {
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names EntryNames(PppdDialupConnections& connections) {
+  Names names;
+  const std::vector<DialupConnection> list = connections.Enumerate().value();
+  for (const DialupConnection& c : list) names.push_back(c.entryName);
+  return names;
+}
+
+class PppdConnectionsTest : public ::testing::Test {
+ protected:
+  PppdConnectionsTest() {
+    system.Peer("provider", "connect 'chat -r /var/log/chat.report -f /etc/chatscripts/p'\n"
+                            "/dev/ttyS0\n115200\n");
+    system.Peer("isdn", "ttyI0 multilink 64000\n");
+  }
+
+  FakeSystem system;
+  PppdDialupConnections connections{system.Sysroot()};
+};
+
+TEST_F(PppdConnectionsTest, AConnectionGoesThroughPppdsPhases) {
+  EXPECT_EQ(connections.Enumerate()->size(), 0u);
+
+  system.Pppd(4242, {"call", "provider"});
+  auto list = connections.Enumerate().value();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].handle, 4242u);
+  EXPECT_EQ(list[0].entryName, "provider");
+  EXPECT_EQ(list[0].deviceType, "modem");
+  EXPECT_EQ(list[0].deviceName, "/dev/ttyS0");
+  EXPECT_LT(connections.State(4242).value(), kDialupAuthenticate);
+
+  system.Write("/run/ppp0.pid", "4242\n");  // pid file before the interface
+  EXPECT_LT(connections.State(4242).value(), kDialupAuthenticate);
+  system.InterfaceUp("ppp0", false);
+  EXPECT_EQ(connections.State(4242), kDialupAuthenticate);
+  EXPECT_EQ(connections.IpAddress(4242), "");
+
+  system.InterfaceUp("ppp0", true);
+  system.Write("/run/ppp0.ip", "10.64.64.64\n");
+  EXPECT_EQ(connections.State(4242), kDialupConnected);
+  EXPECT_EQ(connections.IpAddress(4242), "10.64.64.64");
+
+  system.EndProcess(4242);  // pppd gone; its files may linger
+  EXPECT_EQ(connections.Enumerate()->size(), 0u);
+  EXPECT_EQ(connections.State(4242), std::nullopt);
+  EXPECT_EQ(connections.Links(4242), std::nullopt);
+}
+
+TEST_F(PppdConnectionsTest, ConnectionsAreOrderedByInterfaceWithDialingLast) {
+  system.Pppd(5, {"call", "provider"});
+  system.Pppd(30, {"call", "isdn", "nomultilink"});
+  system.Interface("ppp10", 30, true);
+  system.Pppd(20, {"file", "/etc/ppp/peers/provider", "linkname", "adsl"});
+  system.Interface("ppp2", 20, false);
+  system.Pppd(40, {"nodetach", "ipparam", "posao"});
+  system.Interface("ppp1", 40, true);
+  system.Pppd(50, {"/dev/ttyS1"});
+  system.Write("/run/ppp-vikend.pid", "50\nppp3\n");
+  system.InterfaceUp("ppp3", true);
+  system.Pppd(60, {"/dev/ttyS2"});
+  system.Write("/proc/70/cmdline", std::string("bash\0-l\0", 8));
+
+  EXPECT_EQ(EntryNames(connections), (Names{"posao", "adsl", "vikend", "isdn", "provider", "pppd"}));
+}
+
+TEST_F(PppdConnectionsTest, ConnectSpeedFromChatsReportElseTheLineSpeed) {
+  system.Pppd(7, {"call", "provider"});
+  system.Interface("ppp0", 7, true);
+  DialupLinkControl control(connections);
+  EXPECT_EQ(control.TotalConnectSpeed(), 115200);
+  system.Write("/var/log/chat.report", "chat:  Dec 14 10:00:00 CONNECT 46667/ARQ/V90\n");
+  EXPECT_EQ(control.TotalConnectSpeed(), 46667);
+
+  system.InterfaceUp("ppp0", false);  // not yet connected: not counted
+  EXPECT_EQ(control.TotalConnectSpeed(), 0);
+}
+
+TEST_F(PppdConnectionsTest, FurtherMultilinkLinksAreSubEntriesOfTheBundle) {
+  system.Pppd(11, {"call", "isdn"});
+  system.Interface("ppp0", 11, true);
+  DialupLinkControl control(connections);
+  EXPECT_EQ(control.TotalConnectSpeed(), 64000);
+
+  system.Pppd(12, {"call", "isdn"});  // the second B channel joins
+  EXPECT_EQ(EntryNames(connections), (Names{"isdn"}));
+  EXPECT_EQ(connections.Links(11)->size(), 2u);
+  EXPECT_EQ(control.TotalConnectSpeed(), 128000);
+
+  system.EndProcess(12);
+  EXPECT_EQ(control.TotalConnectSpeed(), 64000);
+}
+
+class PppdCommandsTest : public PppdConnectionsTest {
+ protected:
+  // Commands that append their entry name to a file in the fake system.
+  std::vector<std::string> Recorder(const std::string& file) const {
+    return {"/bin/sh", "-c", "echo \"$0\" >> '" + system.Root() + file + "'"};
+  }
+  std::string Recorded(const std::string& file) const {
+    return system.Sysroot().ReadFile(file).value_or("");
+  }
+  PppdDialupConnections WithCommands(std::vector<std::string> hangUp,
+                                     std::vector<std::string> dial) {
+    return PppdDialupConnections(
+        system.Sysroot(), std::make_unique<PppdCommands>(
+                              std::move(hangUp), std::move(dial),
+                              [this](int pid) { terminated.push_back(pid); return true; }));
+  }
+
+  std::vector<int> terminated;
+};
+
+TEST_F(PppdCommandsTest, HangUpRunsTheCommandAndFallsBackToTerminating) {
+  system.Pppd(21, {"call", "provider"});
+  {
+    PppdDialupConnections recorded = WithCommands(Recorder("/hangups"), {});
+    EXPECT_TRUE(recorded.HangUp(21));
+    EXPECT_EQ(Recorded("/hangups"), "provider\n");
+    EXPECT_TRUE(terminated.empty());
+    EXPECT_FALSE(recorded.HangUp(99));  // no such connection
+  }
+  PppdDialupConnections failing = WithCommands({"/bin/false"}, {});
+  EXPECT_TRUE(failing.HangUp(21));
+  PppdDialupConnections missing = WithCommands({"/nonexistent/poff"}, {});
+  EXPECT_TRUE(missing.HangUp(21));
+  EXPECT_EQ(terminated, (std::vector<int>{21, 21}));
+}
+
+TEST_F(PppdCommandsTest, DialRunsTheCommandWithTheEntryAsOneArgument) {
+  PppdDialupConnections dialer = WithCommands({}, Recorder("/dials"));
+  EXPECT_TRUE(dialer.Dial("moj provider"));
+  EXPECT_FALSE(dialer.Dial("-a"));  // never taken for an option
+  for (int i = 0; i < 200 && Recorded("/dials").empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(Recorded("/dials"), "moj provider\n");
+}
+
+TEST_F(PppdCommandsTest, UnderAFakeRootOnlyCommandsFromTheEnvironmentRun) {
+  system.Pppd(21, {"call", "provider"});
+  ::unsetenv("TARIMETAR_HANGUP_CMD");
+  EXPECT_FALSE(PppdDialupConnections(system.Sysroot()).HangUp(21));
+
+  const std::string command = "/bin/sh -c 'echo \"$0\" >> " + system.Root() + "/env-hangups'";
+  ::setenv("TARIMETAR_HANGUP_CMD", command.c_str(), 1);
+  EXPECT_TRUE(PppdDialupConnections(system.Sysroot()).HangUp(21));
+  ::unsetenv("TARIMETAR_HANGUP_CMD");
+  EXPECT_EQ(Recorded("/env-hangups"), "provider\n");
+}
+
+}  // namespace
+}  // namespace tarimetar
