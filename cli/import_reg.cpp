@@ -26,9 +26,12 @@ constexpr std::string_view kUsage =
 
 std::string Describe(const StoredValue& value) {
   switch (value.kind) {
-    case StoredValue::Kind::Dword: return std::to_string(value.dword);
-    case StoredValue::Kind::Text: return "\"" + value.text + "\"";
-    case StoredValue::Kind::Binary: return std::to_string(value.bytes.size()) + " bytes";
+    case StoredValue::Kind::Dword:
+      return std::to_string(value.dword);
+    case StoredValue::Kind::Text:
+      return "\"" + value.text + "\"";
+    case StoredValue::Kind::Binary:
+      return std::to_string(value.bytes.size()) + " bytes";
   }
   return {};
 }

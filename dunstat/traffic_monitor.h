@@ -54,6 +54,7 @@ class TrafficMonitor {
   // Reads the platform's counters into the readings.
   void Refresh();
   // Running maxima of the measurement: never negative, never decreasing.
+  // Signed 32-bit: past 2 GiB within one measurement a total stops growing.
   std::int32_t ReceivedTotal();
   std::int32_t SentTotal();
   std::int32_t SpeedMaximum();

@@ -14,7 +14,8 @@ void Require(bool condition) {
 
 void CheckRoundTrip(const tarimetar::RegistryExport& parsed) {
   using namespace tarimetar;
-  const RegistryExport again = ParseRegistryExport(FormatRegistryExport(parsed.entries), RegistryTextEncoding::Utf8);
+  const RegistryExport again =
+      ParseRegistryExport(FormatRegistryExport(parsed.entries), RegistryTextEncoding::Utf8);
   Require(again.badLines.empty());
   Require(again.entries.size() == parsed.entries.size());
 }

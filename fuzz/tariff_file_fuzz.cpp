@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!content.hasConnections) return 0;
   CheckInvariants(tariff);
 
-  const std::string written = FormatTariffFile({FormatImpulseCost(content.impulseCost), tariff.ConnectionTypes,
-                                                tariff.ImpulseLengths, tariff.ImpulsePrices, content.associations});
+  const std::string written =
+      FormatTariffFile({FormatImpulseCost(content.impulseCost), tariff.ConnectionTypes, tariff.ImpulseLengths,
+                        tariff.ImpulsePrices, content.associations});
   const TariffFileContent again = ParseTariffFile(written);
   Require(again.hasConnections);
   Require(again.types.size() <= tariff.ConnectionTypes.size());

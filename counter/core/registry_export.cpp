@@ -203,7 +203,8 @@ class Parser {
     std::uint32_t kind = 3;  // binary
     if (!data.empty() && data.front() == '(') {
       const auto close = data.find(')');
-      const auto parsed = close == std::string_view::npos ? std::nullopt : ParseHex(data.substr(1, close - 1), 8);
+      const auto parsed =
+          close == std::string_view::npos ? std::nullopt : ParseHex(data.substr(1, close - 1), 8);
       if (!parsed) return Fail(reason, "bad hex value kind");
       kind = *parsed;
       data.remove_prefix(close + 1);
@@ -320,8 +321,8 @@ std::string FormatRegistryExport(const std::vector<RegistryEntry>& entries) {
 }
 
 bool SameRegistryName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 void SetRegistryEntry(std::vector<RegistryEntry>& entries, const RegistryEntry& entry) {
@@ -335,7 +336,9 @@ void SetRegistryEntry(std::vector<RegistryEntry>& entries, const RegistryEntry& 
 }
 
 bool RemoveRegistryEntry(std::vector<RegistryEntry>& entries, std::string_view key, std::string_view name) {
-  const auto match = [&](const RegistryEntry& e) { return SameRegistryName(e.key, key) && SameRegistryName(e.name, name); };
+  const auto match = [&](const RegistryEntry& e) {
+    return SameRegistryName(e.key, key) && SameRegistryName(e.name, name);
+  };
   const auto it = std::remove_if(entries.begin(), entries.end(), match);
   const bool removed = it != entries.end();
   entries.erase(it, entries.end());
@@ -352,9 +355,12 @@ const RegistryEntry* FindRegistryEntry(const std::vector<RegistryEntry>& entries
 
 std::string_view KindName(StoredValue::Kind kind) {
   switch (kind) {
-    case StoredValue::Kind::Dword: return "dword";
-    case StoredValue::Kind::Text: return "text";
-    case StoredValue::Kind::Binary: return "binary";
+    case StoredValue::Kind::Dword:
+      return "dword";
+    case StoredValue::Kind::Text:
+      return "text";
+    case StoredValue::Kind::Binary:
+      return "binary";
   }
   return "unknown";
 }

@@ -1,7 +1,8 @@
 #include "counter/core/text_decoding.h"
 
-#include <cerrno>
 #include <iconv.h>
+
+#include <cerrno>
 
 #include "common/codepage.h"
 

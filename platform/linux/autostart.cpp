@@ -1,7 +1,8 @@
 #include "platform/linux/autostart.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "counter/core/atomic_file.h"
 #include "platform/linux/directories.h"
@@ -27,11 +28,20 @@ std::string EscapeStringValue(const std::string& value) {
   std::string escaped;
   for (char c : value) {
     switch (c) {
-      case '\\': escaped += "\\\\"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\r': escaped += "\\r"; break;
-      case '\t': escaped += "\\t"; break;
-      default: escaped.push_back(c);
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      default:
+        escaped.push_back(c);
     }
   }
   return escaped;
@@ -52,7 +62,9 @@ std::string AutostartDesktopEntry(const std::string& executable) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Tarimetar\n"
-         "Exec=" + EscapeStringValue(QuoteExecArgument(executable)) + "\n"
+         "Exec=" +
+         EscapeStringValue(QuoteExecArgument(executable)) +
+         "\n"
          "X-GNOME-Autostart-enabled=true\n";
 }
 

@@ -1,10 +1,11 @@
 #include "platform/linux/directories.h"
 
-#include <climits>
-#include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 
 namespace tarimetar {
 namespace {

@@ -25,12 +25,12 @@ Directories ResolveDirectories();
 // What the directories are resolved from; ResolveDirectories() takes it from
 // /proc/self/exe and the environment.
 struct DirectoryInputs {
-  std::string executable;     // real path of the running executable
+  std::string executable;        // real path of the running executable
   bool programWritable = false;  // whether its directory is writable
-  std::string tarimetarHome;  // $TARIMETAR_HOME
-  std::string xdgDataHome;    // $XDG_DATA_HOME
-  std::string xdgConfigHome;  // $XDG_CONFIG_HOME
-  std::string home;           // $HOME, else the user's home from the passwd database
+  std::string tarimetarHome;     // $TARIMETAR_HOME
+  std::string xdgDataHome;       // $XDG_DATA_HOME
+  std::string xdgConfigHome;     // $XDG_CONFIG_HOME
+  std::string home;              // $HOME, else the user's home from the passwd database
   std::string workingDirectory;  // for a relative $TARIMETAR_HOME
 };
 

@@ -1,11 +1,12 @@
 #include "platform/linux/registry_file_store.h"
 
-#include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
 
 #include "counter/core/atomic_file.h"
 

@@ -1,14 +1,14 @@
 // Runs the real tarimetar-cli (path in TARIMETAR_CLI) with its settings and
 // data directories in a temporary directory: import-reg, and charge with a
 // tariff file.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "counter/core/atomic_file.h"
 #include "counter/core/settings.h"
@@ -58,7 +58,8 @@ class SettingsCliTest : public ::testing::Test {
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(rc, 0);
     int status = 0;
-    if (rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+      result.exitCode = WEXITSTATUS(status);
     result.out = ReadFileBytes(outPath).value_or("");
     result.err = ReadFileBytes(errPath).value_or("");
     return result;
@@ -69,7 +70,9 @@ class SettingsCliTest : public ::testing::Test {
     return (root_ / name).string();
   }
 
-  RegistryFileStore Store() const { return RegistryFileStore((root_ / "config/Tarimetar/registry.reg").string()); }
+  RegistryFileStore Store() const {
+    return RegistryFileStore((root_ / "config/Tarimetar/registry.reg").string());
+  }
 
   fs::path root_;
 };
@@ -114,11 +117,13 @@ TEST_F(SettingsCliTest, ImportsARegedit4ExportAndReportsBadLinesByNumber) {
 
 TEST_F(SettingsCliTest, ImportsAUtf16Version5ExportOverExistingValues) {
   RegistryFileStore before = Store();
-  ASSERT_TRUE(before.Apply({{"AlarmAmount", StoredValue::Dword(5)}, {"StartLength", StoredValue::Dword(15)}}));
-  const std::string file = Write("novi.reg", Utf16LeWithBom(u"Windows Registry Editor Version 5.00\r\n\r\n"
-                                                           u"[HKEY_CURRENT_USER\\Software\\Tarimetar\\Options]\r\n"
-                                                           u"\"AlarmAmount\"=dword:0000000a\r\n"
-                                                           u"\"LanguageFile\"=\"hrvatski.lng\"\r\n"));
+  ASSERT_TRUE(
+      before.Apply({{"AlarmAmount", StoredValue::Dword(5)}, {"StartLength", StoredValue::Dword(15)}}));
+  const std::string file =
+      Write("novi.reg", Utf16LeWithBom(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                                       u"[HKEY_CURRENT_USER\\Software\\Tarimetar\\Options]\r\n"
+                                       u"\"AlarmAmount\"=dword:0000000a\r\n"
+                                       u"\"LanguageFile\"=\"hrvatski.lng\"\r\n"));
   const RunResult result = Run({"import-reg", file});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const RegistryFileStore store = Store();
@@ -130,7 +135,9 @@ TEST_F(SettingsCliTest, ImportsAUtf16Version5ExportOverExistingValues) {
 TEST_F(SettingsCliTest, UnreadableOrEmptyExportsImportNothing) {
   EXPECT_EQ(Run({"import-reg", (root_ / "nema.reg").string()}).exitCode, 2);
   EXPECT_EQ(Run({"import-reg"}).exitCode, 2);
-  const RunResult onlyBad = Run({"import-reg", Write("los.reg", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Tarimetar\\Options]\n\"X\"=dword:\n")});
+  const RunResult onlyBad =
+      Run({"import-reg",
+           Write("los.reg", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Tarimetar\\Options]\n\"X\"=dword:\n")});
   EXPECT_EQ(onlyBad.exitCode, 1);
   EXPECT_NE(onlyBad.err.find("line 3: bad dword value"), std::string::npos) << onlyBad.err;
   EXPECT_FALSE(fs::exists(root_ / "config/Tarimetar/registry.reg"));
@@ -140,7 +147,8 @@ TEST_F(SettingsCliTest, UnreadableOrEmptyExportsImportNothing) {
 // the given decimal separator.
 std::string TwoTypeTariff(char separator) {
   std::string text = "[Defaults]\r\nImpulseCost=0" + std::string(1, separator) + "3\r\nNumCon=2\r\n";
-  const auto block = [&](int number, const std::string& name, const std::string& length, const std::string& price) {
+  const auto block = [&](int number, const std::string& name, const std::string& length,
+                         const std::string& price) {
     text += "\r\n[" + std::to_string(number) + "]\r\n" + name + "\r\n";
     for (int h = 0; h < 24; ++h) text += length + "\r\n" + price + "\r\n";
   };

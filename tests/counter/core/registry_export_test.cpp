@@ -68,7 +68,8 @@ TEST(RegistryExportTest, ReadsAVersion5ExportInUtf16) {
 TEST(RegistryExportTest, SingleByteExportsAreDecodedUnlessTheStoreSaysUtf8) {
   const std::string bytes = "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"Name\"=\"Me\xF0ugradska\"\n";
   EXPECT_EQ(Only(ParseRegistryExport(bytes), "Name").value.text, "Međugradska");
-  EXPECT_EQ(Only(ParseRegistryExport(bytes, RegistryTextEncoding::Utf8), "Name").value.text, "Me\xF0ugradska");
+  EXPECT_EQ(Only(ParseRegistryExport(bytes, RegistryTextEncoding::Utf8), "Name").value.text,
+            "Me\xF0ugradska");
 }
 
 struct BadLineCase {
@@ -90,31 +91,32 @@ TEST_P(RegistryBadLineTest, IsReportedAndSkipped) {
   EXPECT_EQ(parsed.entries[1].name, "After");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, RegistryBadLineTest,
-    ::testing::Values(BadLineCase{"\"Torn\"=\"no end", "bad text value"},
-                      BadLineCase{"\"Torn", "unterminated value name"},
-                      BadLineCase{"\"Trailing\"=\"a\" b", "bad text value"},
-                      BadLineCase{"\"Big\"=dword:123456789", "bad dword value"},
-                      BadLineCase{"\"NotHex\"=dword:0000000g", "bad dword value"},
-                      BadLineCase{"\"Multi\"=hex(7):41,00,00,00", "unsupported value kind hex(7)"},
-                      BadLineCase{"\"Qword\"=hex(b):01,00,00,00,00,00,00,00", "unsupported value kind hex(b)"},
-                      BadLineCase{"\"Bytes\"=hex:1,2g", "bad hex bytes"},
-                      BadLineCase{"\"Gone\"=-", "value deletion not supported"},
-                      BadLineCase{"\"NoEquals\" dword:1", "no '=' after the value name"},
-                      BadLineCase{"@=\"default\"", "default value not supported"},
-                      BadLineCase{"\"Kind\"=blob:00", "unrecognised value"},
-                      BadLineCase{"garbage", "not a key or a value"}));
+INSTANTIATE_TEST_SUITE_P(Lines, RegistryBadLineTest,
+                         ::testing::Values(BadLineCase{"\"Torn\"=\"no end", "bad text value"},
+                                           BadLineCase{"\"Torn", "unterminated value name"},
+                                           BadLineCase{"\"Trailing\"=\"a\" b", "bad text value"},
+                                           BadLineCase{"\"Big\"=dword:123456789", "bad dword value"},
+                                           BadLineCase{"\"NotHex\"=dword:0000000g", "bad dword value"},
+                                           BadLineCase{"\"Multi\"=hex(7):41,00,00,00",
+                                                       "unsupported value kind hex(7)"},
+                                           BadLineCase{"\"Qword\"=hex(b):01,00,00,00,00,00,00,00",
+                                                       "unsupported value kind hex(b)"},
+                                           BadLineCase{"\"Bytes\"=hex:1,2g", "bad hex bytes"},
+                                           BadLineCase{"\"Gone\"=-", "value deletion not supported"},
+                                           BadLineCase{"\"NoEquals\" dword:1", "no '=' after the value name"},
+                                           BadLineCase{"@=\"default\"", "default value not supported"},
+                                           BadLineCase{"\"Kind\"=blob:00", "unrecognised value"},
+                                           BadLineCase{"garbage", "not a key or a value"}));
 
 TEST(RegistryExportTest, KeyProblemsAndMissingHeaderAreReported) {
   const std::string text =
-      "[HKEY_CURRENT_USER\\A]\n"            // 1: no header
-      "\"One\"=dword:00000001\n"            // 2
-      "[-HKEY_CURRENT_USER\\B]\n"           // 3: deletion
-      "\"Two\"=dword:00000002\n"            // 4: outside a key
-      "[HKEY_CURRENT_USER\\C\n"             // 5: unterminated
-      "[HKEY_CURRENT_USER\\D\\]\n"          // 6
-      "\"Three\"=hex:01,\\\n";              // 7: file ends inside the value
+      "[HKEY_CURRENT_USER\\A]\n"    // 1: no header
+      "\"One\"=dword:00000001\n"    // 2
+      "[-HKEY_CURRENT_USER\\B]\n"   // 3: deletion
+      "\"Two\"=dword:00000002\n"    // 4: outside a key
+      "[HKEY_CURRENT_USER\\C\n"     // 5: unterminated
+      "[HKEY_CURRENT_USER\\D\\]\n"  // 6
+      "\"Three\"=hex:01,\\\n";      // 7: file ends inside the value
   const RegistryExport parsed = ParseRegistryExport(text);
   EXPECT_EQ(parsed.format, RegistryFormat::Unknown);
   std::vector<int> lines;

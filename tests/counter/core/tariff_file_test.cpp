@@ -1,13 +1,13 @@
 #include "counter/core/tariff_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include "common/decimal.h"
 
@@ -64,8 +64,8 @@ class TariffFileTest : public ::testing::Test {
   }
 
   static std::string DefaultFileBytes(const Tariff& tariff, const std::vector<TariffAssociation>& rows = {}) {
-    return FormatTariffFile({"0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths,
-                             tariff.EditImpulsePrices, rows});
+    return FormatTariffFile(
+        {"0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths, tariff.EditImpulsePrices, rows});
   }
 
   char saved_ = '.';
@@ -80,8 +80,9 @@ TEST_F(TariffFileTest, PresetsAreWrittenByteForByteAsTheFixture) {
   EXPECT_TRUE(written == Fixture());
 
   const fs::path path = dir_ / "default35.trf";
-  ASSERT_TRUE(WriteTariffFile(path.string(), {"0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths,
-                                              tariff.EditImpulsePrices, {}}));
+  ASSERT_TRUE(WriteTariffFile(
+      path.string(),
+      {"0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths, tariff.EditImpulsePrices, {}}));
   EXPECT_TRUE(ReadAll(path) == Fixture());
 }
 
@@ -111,7 +112,8 @@ TEST_F(TariffFileTest, LfOnlyAndUtf8FilesReadTheSame) {
   const std::string original = Fixture();
   const std::string utf8 = ReplaceAll(original, "Me\xF0ugradska", "Me\xC4\x91ugradska");
   ASSERT_NE(utf8, original);
-  for (const std::string& variant : {ReplaceAll(original, "\r\n", "\n"), utf8, ReplaceAll(utf8, "\r\n", "\n")}) {
+  for (const std::string& variant :
+       {ReplaceAll(original, "\r\n", "\n"), utf8, ReplaceAll(utf8, "\r\n", "\n")}) {
     const TariffFileContent content = ParseTariffFile(variant);
     ASSERT_EQ(content.types.size(), 35U);
     EXPECT_EQ(content.types[2].name, "Međugradska veza");
@@ -257,8 +259,9 @@ TEST_F(TariffFileTest, ReadOnlyFileIsNeitherWrittenNorReplaced) {
   WriteAll(path, "staro");
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_TRUE(IsReadOnlyFile(path.string()));
-  const FileResult result = WriteTariffFile(path.string(), {"0.2684", tariff.ConnectionTypes,
-                                                            tariff.EditImpulseLengths, tariff.EditImpulsePrices, {}});
+  const FileResult result = WriteTariffFile(
+      path.string(),
+      {"0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths, tariff.EditImpulsePrices, {}});
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(ReadAll(path), "staro");
@@ -267,8 +270,8 @@ TEST_F(TariffFileTest, ReadOnlyFileIsNeitherWrittenNorReplaced) {
 TEST_F(TariffFileTest, UnwritableDirectoryGivesAnErrorValue) {
   Tariff tariff;
   LoadDefaultTariff(tariff);
-  const TariffFileSource source{"0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths,
-                                tariff.EditImpulsePrices, {}};
+  const TariffFileSource source{
+      "0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths, tariff.EditImpulsePrices, {}};
   // A path through a regular file cannot be written, whoever runs the test.
   WriteAll(dir_ / "datoteka", "x");
   const FileResult throughFile = WriteTariffFile((dir_ / "datoteka" / "default35.trf").string(), source);
@@ -293,8 +296,9 @@ TEST_F(TariffFileTest, FullDiskKeepsTheOldFile) {
   limited.rlim_cur = 4096;
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
   ::setrlimit(RLIMIT_FSIZE, &limited);
-  const FileResult result = WriteTariffFile(path.string(), {"0.2684", tariff.ConnectionTypes,
-                                                            tariff.EditImpulseLengths, tariff.EditImpulsePrices, {}});
+  const FileResult result = WriteTariffFile(
+      path.string(),
+      {"0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths, tariff.EditImpulsePrices, {}});
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
   EXPECT_FALSE(result.ok);
@@ -311,7 +315,8 @@ TEST_F(TariffFileTest, ReplacingKeepsPermissionsAndFollowsALink) {
   ASSERT_TRUE(ReplaceFileAtomically(link.string(), "novo"));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadAll(real), "novo");
-  EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(real).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(TariffFileTest, EndlessFilesAreNotRead) {

@@ -1,13 +1,13 @@
 #include "platform/linux/directories.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "counter/core/atomic_file.h"
 #include "platform/linux/autostart.h"
@@ -49,17 +49,23 @@ constexpr const char* kProgram = "/opt/tarimetar/lib/";
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComputeDirectoriesTest,
     ::testing::Values(
-        DirectoryCase{"read-only install", Inputs(false, "", "", ""),
+        DirectoryCase{"read-only install",
+                      Inputs(false, "", "", ""),
                       {kProgram, "/home/ana/.local/share/Tarimetar/", "/home/ana/.config/Tarimetar/"}},
-        DirectoryCase{"portable install", Inputs(true, "", "/xdg/data", "/xdg/config/"),
+        DirectoryCase{"portable install",
+                      Inputs(true, "", "/xdg/data", "/xdg/config/"),
                       {kProgram, kProgram, "/xdg/config/Tarimetar/"}},
-        DirectoryCase{"XDG directories", Inputs(false, "", "/xdg/data", "/xdg/config"),
+        DirectoryCase{"XDG directories",
+                      Inputs(false, "", "/xdg/data", "/xdg/config"),
                       {kProgram, "/xdg/data/Tarimetar/", "/xdg/config/Tarimetar/"}},
-        DirectoryCase{"relative XDG ignored", Inputs(false, "", "data", "config"),
+        DirectoryCase{"relative XDG ignored",
+                      Inputs(false, "", "data", "config"),
                       {kProgram, "/home/ana/.local/share/Tarimetar/", "/home/ana/.config/Tarimetar/"}},
-        DirectoryCase{"override", Inputs(true, "/srv/tm", "/xdg/data", ""),
+        DirectoryCase{"override",
+                      Inputs(true, "/srv/tm", "/xdg/data", ""),
                       {kProgram, "/srv/tm/", "/home/ana/.config/Tarimetar/"}},
-        DirectoryCase{"relative override", Inputs(false, "tm/", "", ""),
+        DirectoryCase{"relative override",
+                      Inputs(false, "tm/", "", ""),
                       {kProgram, "/work/tm/", "/home/ana/.config/Tarimetar/"}}),
     [](const auto& param) {
       std::string name = param.param.what;

@@ -1,11 +1,11 @@
 #include "platform/linux/registry_file_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "counter/core/atomic_file.h"
 #include "counter/core/settings.h"
@@ -37,7 +37,8 @@ class RegistryFileStoreTest : public ::testing::Test {
   std::vector<fs::path> DamagedCopies() const {
     std::vector<fs::path> copies;
     for (const auto& entry : fs::directory_iterator(storeDir_)) {
-      if (entry.path().filename().string().starts_with("registry.reg.damaged-")) copies.push_back(entry.path());
+      if (entry.path().filename().string().starts_with("registry.reg.damaged-"))
+        copies.push_back(entry.path());
     }
     return copies;
   }
@@ -82,7 +83,8 @@ TEST_F(RegistryFileStoreTest, ValueOfTheWrongKindReadsAsTheDefault) {
 }
 
 TEST_F(RegistryFileStoreTest, OtherKeysAndValuesSurviveASave) {
-  WriteFile(std::string(kHeader) + "\"StatWindowPosX\"=dword:00000010\n\n[HKEY_CURRENT_USER\\Other]\n\"Keep\"=\"me\"\n");
+  WriteFile(std::string(kHeader) +
+            "\"StatWindowPosX\"=dword:00000010\n\n[HKEY_CURRENT_USER\\Other]\n\"Keep\"=\"me\"\n");
   RegistryFileStore store(path_);
   WriteIntSetting(store, "WindowPosY", 3);
   store.Remove("StatWindowPosX");
@@ -108,7 +110,8 @@ TEST_F(RegistryFileStoreTest, ChangesByAnotherWriterAreSeen) {
 // A file cut off in the middle of a save: what precedes the cut is read,
 // and the next save keeps the damaged file aside instead of dropping it.
 TEST_F(RegistryFileStoreTest, TornFileIsReadAsFarAsItGoesAndKeptAside) {
-  const std::string torn = std::string(kHeader) + "\"WindowPosX\"=dword:00000064\n\"ConnectSoundDat\"=\"/zvuk/al";
+  const std::string torn =
+      std::string(kHeader) + "\"WindowPosX\"=dword:00000064\n\"ConnectSoundDat\"=\"/zvuk/al";
   WriteFile(torn);
   RegistryFileStore store(path_);
   EXPECT_EQ(ReadIntSetting(store, "WindowPosX", 80), 100);
@@ -158,7 +161,8 @@ TEST_F(RegistryFileStoreTest, TwoProcessesSavingAtOnceLoseNothing) {
       bool ok = true;
       for (int i = 0; i < kValuesEach; ++i) {
         ok = store.Apply({{"P" + std::to_string(process) + "V" + std::to_string(i),
-                           StoredValue::Dword(static_cast<std::uint32_t>(i))}}) && ok;
+                           StoredValue::Dword(static_cast<std::uint32_t>(i))}}) &&
+             ok;
       }
       ::_exit(ok ? 0 : 1);
     }
