@@ -9,7 +9,10 @@ function(tm_add_test)
   set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "TZ=Europe/Zagreb"
           "TARIMETAR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   if(T_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    # fontconfig keeps allocations for the whole process; LeakSanitizer
+    # would report them in every GUI test.
+    list(APPEND env "QT_QPA_PLATFORM=offscreen"
+                    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   endif()
   list(APPEND env ${T_ENV})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})

@@ -261,7 +261,7 @@ TEST_F(ContainerTest, PeriodRange) {
       {"ending where the last one starts", 14, 15, 2, 3},
       {"after the last end", 17, 18, 3, 3},
       {"before the first start", 1, 2, 0, 0},
-      {"an end before the start", 15.5, 9.5, 2, 2},
+      {"an end before the start", 15.5, 8.5, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
