@@ -6,6 +6,7 @@
 
 #include "common/decimal.h"
 #include "counter/core/charge.h"
+#include "counter/core/transfer_panels.h"
 
 namespace tarimetar {
 namespace {
@@ -93,6 +94,7 @@ void CountingEngine::EndCount() {
   ports_.controls.SetEnabled("menDisconnect", false);
 
   indicators_.ShowIdleTextsKeepingTotals();
+  if (transferPanels_ != nullptr) transferPanels_->ResetGauges();
   indicators_.ShowProductName();
 
   flags_.counting = false;
@@ -117,10 +119,13 @@ void CountingEngine::tarimetarTimerTimer() {
   if (Frac(previousProgress_) > Frac(main_.Progress)) SignalImpulseStart();
   if (settings_.PartImpulseSound && tariff_.CurrentType != 0) WarnBeforeImpulseEnd(now);
   if (flags_.disconnectAtImpulseEnd) HangUpAtImpulseEnd(now);
+  // The hang-up waits with the event loop running: the connection may have
+  // ended meanwhile.
+  if (!flags_.counting) return;
   previousProgress_ = main_.Progress;
 
   const TickDisplay values = DisplayValues(elapsedDays);
-  // Transfer rates, byte totals, IP address and link speed are not shown yet.
+  if (transferPanels_ != nullptr) transferPanels_->UpdateTransferPanels();
   indicators_.ShowCounting(values);
   CheckSpendingAlarm();
   // The alarm's message box runs the event loop: the connection may have

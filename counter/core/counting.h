@@ -23,6 +23,8 @@
 // ISDN channel and EndCount, which logs the connection.
 namespace tarimetar {
 
+class TransferPanels;
+
 struct ChannelCount {
   std::uint32_t StartTick = 0;
   DateTime StartInstant = 0;
@@ -69,6 +71,8 @@ class CountingEngine {
   void tarimetarTimerTimer();
   void StartSecondChannel();
   void StopSecondChannel();
+  // The transfer figures refreshed on every tick; none when not set.
+  void SetTransferPanels(TransferPanels* panels) { transferPanels_ = panels; }
 
   bool Counting() const { return flags_.counting; }
   const ChannelCount& MainChannel() const { return main_; }
@@ -106,6 +110,7 @@ class CountingEngine {
   CounterFlags& flags_;
   Indicators& indicators_;
   CounterPorts ports_;
+  TransferPanels* transferPanels_ = nullptr;
   ChannelCount main_;
   ChannelCount second_;
   double finishedSecondCost_ = 0;

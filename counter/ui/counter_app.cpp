@@ -7,27 +7,53 @@
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/session_end.h"
 #include "counter/ui/single_instance.h"
-#include "platform/fakes/fakes.h"
+#include "counter/core/settings_loader.h"
+#include "counter/dialup/link_control.h"
+#include "platform/linux/directories.h"
+#include "platform/linux/dunstat_binding.h"
+#include "platform/linux/language_library.h"
+#include "platform/linux/pppd_dialup.h"
+#include "platform/linux/pppd_line.h"
+#include "platform/linux/registry_file_store.h"
 #include "platform/linux/system_clock.h"
+#include "platform/linux/xdg_autostart.h"
 
 namespace tarimetar {
 
 namespace {
 
-// The services of the running program. Settings and the connection log are
-// kept in memory for now.
+// The services of the running program: the user's settings file, the
+// libraries of the program directory, the log files of the data directory
+// and the system's dial-up networking (under TARIMETAR_SYSROOT when set).
 struct ProgramServices {
+  Directories directories = ResolveDirectories();
   SystemClock clock;
-  MemorySettingsStore settings;
-  RecordingConnectionLogger logger;
-  UnboundStatisticsLibrary statistics;
-  NoDialupControl dialup;
+  RegistryFileStore settings{RegistryFilePath(directories)};
+  QtMessages messages{nullptr};  // the beep of a library lacking an entry point
+  NoConnectionLogger logger;     // connections go to the log files instead
+  StatisticsLibraryBinding statistics{messages, directories.program};
+  PppdRoot root = PppdRoot::FromEnvironment();
+  PppdDialupConnections connections{root};
+  PppdDialupEntries entries{root};
+  PppdConnectPress press;
+  PppdTelephonyLine line{root};
+  DialupLinkControl dialup{connections, WaitWithEventsRunning};
+  DialupSystem dialupSystem{connections, entries, press, line};
   QtSoundPlayer sound;
   QtShell shell;
-  BuiltinTexts texts;
+  LanguageLibrary texts{settings, messages, directories.program};
+  XdgAutostart autostart{AutostartEntryPath(ConfigHome(CurrentDirectoryInputs())),
+                         QCoreApplication::applicationFilePath().toStdString()};
 
   CounterServices Services() {
-    return CounterServices{clock, settings, logger, statistics, dialup, sound, shell, texts};
+    CounterServices services{clock, settings, logger, statistics, dialup, sound, shell, texts};
+    services.language = &texts;
+    services.statisticsBinding = &statistics;
+    services.dialupSystem = &dialupSystem;
+    services.logDirectory = directories.data;
+    services.tariffFile = TariffFilePath(settings, directories.data);
+    services.autostart = &autostart;
+    return services;
   }
 };
 
@@ -63,8 +89,9 @@ int RunCounter(QApplication& app) {
   // connection is logged before the window goes.
   QObject::connect(&app, &QApplication::aboutToQuit, &window, &TfrmTarimetar::sessionEnding);
 
+  window.recoverJournal();
   window.showTrayIcon();
-  window.showAtStart();
+  window.loadSettingsAtStart();
   return QApplication::exec();
 }
 

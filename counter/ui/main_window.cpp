@@ -4,22 +4,36 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "counter/core/connection_logging.h"
 #include "counter/core/controller.h"
 #include "counter/core/counting.h"
 #include "counter/core/indicators.h"
+#include "counter/core/once_messages.h"
 #include "counter/core/settings.h"
+#include "counter/core/settings_loader.h"
 #include "counter/core/tariff.h"
+#include "counter/core/transfer_panels.h"
+#include "counter/dialup/association_editor.h"
+#include "counter/dialup/association_list.h"
+#include "counter/dialup/counting_actions.h"
+#include "counter/dialup/dialup_watcher.h"
+#include "counter/dialup/telephony_watcher.h"
 #include "counter/ui/about_dialog.h"
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/two_panel_bar.h"
 #include "counter/ui/view_lines.h"
+#include "counter/ui/window_placement.h"
+#include "platform/linux/dunstat_binding.h"
+#include "platform/linux/language_library.h"
 
 namespace tarimetar {
 
@@ -28,6 +42,7 @@ namespace {
 constexpr int kMinimumWidth = 250;
 constexpr int kTimerInterval = 1000;
 constexpr int kTrayRetryMs = 5000;
+constexpr int kGaugeWidth = 8;
 const char* const kWebPage = "https://tarimetar.example.org";
 
 }  // namespace
@@ -39,25 +54,68 @@ struct TfrmTarimetar::Core {
       : display(window, tray, [window] { window->openMainWindow(); }),
         timers(window),
         messages(window),
+        fileLogger(MakeFileLogger(services)),
         indicators(display, services.texts, tariff),
+        gauges(window),
+        transferPanels(services.statistics, flags, display, gauges, services.texts),
         engine(tariff, settings, flags, indicators, Ports(services)),
-        controller(tariff, settings, flags, engine, indicators, Ports(services)) {}
+        controller(tariff, settings, flags, engine, indicators, Ports(services)),
+        actions(engine, tariff, flags, indicators, controls, services.texts,
+                [window] { window->cancelOptionsDialog(); }) {
+    engine.SetTransferPanels(&transferPanels);
+  }
 
   CounterPorts Ports(const CounterServices& s) {
-    return CounterPorts{s.clock,      display,   controls, timers,   messages,
-                        s.sound,      s.statistics, s.dialup, s.logger, s.texts};
+    ConnectionLogger& logger = fileLogger ? *fileLogger : s.logger;
+    return CounterPorts{s.clock,      display,      controls, timers, messages,
+                        s.sound,      s.statistics, s.dialup, logger, s.texts};
+  }
+
+  std::unique_ptr<FileConnectionLogger> MakeFileLogger(const CounterServices& s) {
+    if (s.logDirectory.empty()) return nullptr;
+    return std::make_unique<FileConnectionLogger>(
+        s.logDirectory, settings, flags, LoggerPorts{messages, s.texts, s.statistics, s.clock});
   }
 
   QtDisplay display;
   QtControls controls;
   QtTimers timers;
   QtMessages messages;
+  // A failure met again at every settings load is reported once.
+  OnceMessages onceMessages{messages};
   Tariff tariff;
   CounterSettings settings;
   CounterFlags flags;
+  std::unique_ptr<FileConnectionLogger> fileLogger;
   Indicators indicators;
+  QtGauges gauges;
+  TransferPanels transferPanels;
   CountingEngine engine;
   CounterController controller;
+  AssociationList associations;
+  OptionsModel options{associations};
+  CountingDetectionActions actions;
+  NoTelephony noTelephony;
+  std::unique_ptr<Detection> detection;
+  std::unique_ptr<QtWindowPlacement> placement;
+  std::unique_ptr<SettingsLoader> loader;
+};
+
+// Connection detection over the system's dial-up networking: the dial-up
+// watcher and the telephony line monitor.
+struct TfrmTarimetar::Detection {
+  Detection(Core& core, const CounterServices& s, DialupSystem& system, QObject* owner)
+      : watcher(core.settings, core.flags, core.associations, core.actions,
+                DialupWatcherPorts{system.connections, system.entries, s.dialup, system.press,
+                                   s.clock, core.display, s.sound, s.texts}),
+        telephony(core.flags, core.actions,
+                  TelephonyWatcherPorts{system.line, core.display, core.controls,
+                                        core.onceMessages, s.texts}),
+        monitor(telephony, system.line, owner) {}
+
+  DialupWatcher watcher;
+  TelephonyWatcher telephony;
+  TapiLineMonitor monitor;
 };
 
 TfrmTarimetar::TfrmTarimetar(CounterServices services, QWidget* parent)
@@ -69,7 +127,11 @@ TfrmTarimetar::TfrmTarimetar(CounterServices services, QWidget* parent)
       helpFileName_(QStringLiteral("tarimetar.hlp")) {
   setObjectName(QStringLiteral("frmTarimetar"));
   setWindowTitle(QStringLiteral("Tarimetar"));
+  // Before any text is applied.
+  if (services_.language) services_.language->LangLoad();
+  helpFileName_ = ToQString(LangHelpFile(services_.texts));
   createControls();
+  createGauges();
   createTimers();
   createTrayIcon();
   createMainMenu();
@@ -78,12 +140,19 @@ TfrmTarimetar::TfrmTarimetar(CounterServices services, QWidget* parent)
 
   core_ = std::make_unique<Core>(this, tray_, services_);
   core_->controls.AddRoot(this);
-  LoadDefaultTariff(core_->tariff);
+  if (services_.dialupSystem) {
+    core_->detection =
+        std::make_unique<Detection>(*core_, services_, *services_.dialupSystem, this);
+    core_->controller.SetCloseTapi([this] { telephony().CloseTapi(); });
+  }
+  createSettingsLoader();
   connectCommands();
   applyStoredViewFlags();
   core_->controller.Initialize();
   applyManualMode();
   setInitialTray();
+  if (services_.statisticsBinding) services_.statisticsBinding->BindStatisticsLibrary();
+  applyLanguage();
 
   resize(kMinimumWidth, height());
   layoutDisplayLines();
@@ -92,7 +161,11 @@ TfrmTarimetar::TfrmTarimetar(CounterServices services, QWidget* parent)
   }
 }
 
-TfrmTarimetar::~TfrmTarimetar() = default;
+TfrmTarimetar::~TfrmTarimetar() {
+  if (core_->detection) core_->detection->monitor.CloseTapi();
+  if (services_.statisticsBinding) services_.statisticsBinding->UnbindStatisticsLibrary();
+  if (services_.language) services_.language->LangUnload();
+}
 
 // Until connections are detected the counter always runs in manual mode:
 // Start is offered and the status line says so.
@@ -138,6 +211,32 @@ void TfrmTarimetar::createControls() {
   setCentralWidget(central);
 }
 
+// Vertical bars without text at the right end of the two rate panels:
+// download teal, upload grey.
+void TfrmTarimetar::createGauges() {
+  auto* rates = findChild<TwoPanelBar*>(QStringLiteral("TRStatusBarAverage"));
+  const struct {
+    const char* name;
+    const char* color;
+    int panel;
+    int rightMargin;
+  } gauges[] = {{"grfDL", "teal", 0, 1}, {"grfUL", "grey", 1, 2}};
+  for (const auto& spec : gauges) {
+    auto* gauge = new QProgressBar(rates);
+    gauge->setObjectName(QString::fromLatin1(spec.name));
+    gauge->setOrientation(Qt::Vertical);
+    gauge->setTextVisible(false);
+    gauge->setRange(0, 1);
+    gauge->setValue(0);
+    gauge->setFixedWidth(kGaugeWidth);
+    gauge->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
+                       "QProgressBar::chunk { background: %1; }")
+            .arg(QString::fromLatin1(spec.color)));
+    rates->addGauge(spec.panel, gauge, spec.rightMargin);
+  }
+}
+
 void TfrmTarimetar::createTimers() {
   countingTimer_ = new QTimer(this);
   countingTimer_->setObjectName(QStringLiteral("tarimetarTimer"));
@@ -145,6 +244,7 @@ void TfrmTarimetar::createTimers() {
   dialupTimer_->setObjectName(QStringLiteral("TimerDialUP"));
   for (QTimer* timer : {countingTimer_, dialupTimer_}) timer->setInterval(kTimerInterval);
   connect(countingTimer_, &QTimer::timeout, this, [this] { core_->engine.tarimetarTimerTimer(); });
+  connect(dialupTimer_, &QTimer::timeout, this, &TfrmTarimetar::onDialupTimer);
 }
 
 void TfrmTarimetar::createTrayIcon() {
@@ -167,6 +267,13 @@ QString TfrmTarimetar::trayIconName() const { return core_->display.TrayIconName
 Tariff& TfrmTarimetar::tariff() { return core_->tariff; }
 const CounterFlags& TfrmTarimetar::flags() const { return core_->flags; }
 CountingEngine& TfrmTarimetar::engine() { return core_->engine; }
+CounterSettings& TfrmTarimetar::settings() { return core_->settings; }
+AssociationList& TfrmTarimetar::associations() { return core_->associations; }
+
+TelephonyControl& TfrmTarimetar::telephony() {
+  if (core_->detection) return core_->detection->monitor;
+  return core_->noTelephony;
+}
 QtControls& TfrmTarimetar::controls() { return core_->controls; }
 
 // ---- Display lines ----
@@ -236,6 +343,60 @@ void TfrmTarimetar::openMainWindow() {
 
 void TfrmTarimetar::rememberPosition() { savedPosition_ = pos(); }
 
+// ---- Settings ----
+
+// With a tariff file the settings loaders bring in the store and the file
+// (creation runs the early loader once); without one the presets are used.
+void TfrmTarimetar::createSettingsLoader() {
+  if (services_.tariffFile.empty() || !services_.autostart) {
+    LoadDefaultTariff(core_->tariff);
+    return;
+  }
+  core_->placement = std::make_unique<QtWindowPlacement>(
+      this, QtWindowPlacement::Hooks{[this](int left, int top) { savedPosition_ = QPoint(left, top); },
+                                     [this] { showMainWindowAtStart(); }});
+  core_->loader = std::make_unique<SettingsLoader>(
+      core_->tariff, core_->settings, core_->flags, core_->options,
+      SettingsLoaderPorts{services_.settings, core_->display, core_->controls, core_->timers,
+                          core_->messages, services_.texts, *core_->placement, *services_.autostart,
+                          telephony()},
+      programDirectory_.toStdString(), services_.tariffFile);
+  if (services_.dialupSystem) {
+    core_->loader->SetAddSystemEntries([this] {
+      AssociationEditor(core_->associations, services_.dialupSystem->entries, core_->controls)
+          .btnDodajSistemskeClick();
+    });
+  }
+  core_->loader->LoadCoreSettings();
+}
+
+void TfrmTarimetar::loadSettingsAtStart() {
+  if (!core_->loader) {
+    showAtStart();
+    return;
+  }
+  core_->loader->LoadCoreSettings();
+  core_->loader->LoadSettings();
+}
+
+OptionsModel& TfrmTarimetar::options() { return core_->options; }
+SettingsLoader* TfrmTarimetar::settingsLoader() { return core_->loader.get(); }
+
+void TfrmTarimetar::showMainWindowAtStart() {
+  showNormal();
+  raise();
+  activateWindow();
+  markedVisible_ = true;
+}
+
+void TfrmTarimetar::saveWindowPlacement() {
+  if (core_->loader) core_->loader->SaveWindowPlacement();
+}
+
+void TfrmTarimetar::saveLastConnection() {
+  if (core_->loader) core_->loader->SaveLastConnection();
+}
+
 void TfrmTarimetar::hideToTray() {
   hide();
   markedVisible_ = false;
@@ -243,6 +404,8 @@ void TfrmTarimetar::hideToTray() {
 
 void TfrmTarimetar::closeEvent(QCloseEvent* event) {
   rememberPosition();
+  saveWindowPlacement();
+  saveLastConnection();
   event->ignore();
   hideToTray();
 }
@@ -251,6 +414,7 @@ void TfrmTarimetar::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
   rememberPosition();
+  saveWindowPlacement();
   markedVisible_ = false;
   // Without a notification area a hidden window could not be reached again.
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -267,12 +431,54 @@ void TfrmTarimetar::showEvent(QShowEvent* event) {
   core_->controller.WindowShown();
 }
 
+void TfrmTarimetar::showIdleTexts() {
+  if (!core_->flags.counting) core_->indicators.ShowIdleTexts();
+}
+
 void TfrmTarimetar::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
   if (reason == QSystemTrayIcon::DoubleClick) {
     openMainWindow();
   } else if (reason == QSystemTrayIcon::Context && isVisible()) {
     raise();
     activateWindow();
+  }
+}
+
+// ---- Detection ----
+
+void TfrmTarimetar::onDialupTimer() {
+  if (core_->detection) core_->detection->watcher.TimerDialUPTimer();
+}
+
+// What the settings loaders do at every load while not counting.
+void TfrmTarimetar::startDetection() {
+  if (!core_->detection || core_->flags.counting) return;
+  const CounterSettings& settings = core_->settings;
+  const auto detecting = [this](const char* key, const char* builtin) {
+    core_->flags.manualMode = false;
+    core_->controls.SetEnabled("menStart", false);
+    core_->controls.SetEnabled("popStart", false);
+    core_->display.SetStatusLine(services_.texts.GetLangText(key, builtin));
+  };
+  if (settings.DetectDialUp) detecting("IDS_STATUS_DIALUP", "Automatski čekam poziv (DialUp)");
+  if (settings.DetectDialUp || settings.DetectConnectionType) dialupTimer_->start();
+  if (settings.DetectTapi) {
+    detecting("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)");
+    if (!telephony().TapiOpen()) telephony().OpenTapi();
+  }
+}
+
+void TfrmTarimetar::recoverJournal() {
+  if (core_->fileLogger) core_->fileLogger->RecoverJournal();
+}
+
+// The options dialog, when open, is closed as if cancelled.
+void TfrmTarimetar::cancelOptionsDialog() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (dialog && dialog->objectName() == QLatin1String("frmOpcije") && dialog->isVisible()) {
+      dialog->reject();
+    }
   }
 }
 
@@ -294,12 +500,21 @@ void TfrmTarimetar::toggleDisconnectAtImpulseEnd() {
 void TfrmTarimetar::exitProgram() {
   if (!core_->controller.RequestExit()) return;
   rememberPosition();
+  saveWindowPlacement();
   saveViewFlags();
+  saveLastConnection();
   tray_->hide();
   emit exitConfirmed();
 }
 
-void TfrmTarimetar::sessionEnding() { core_->controller.SessionEnding(); }
+// The stored state follows the session too: a logout or SIGTERM keeps the
+// placement, the view lines and the selected type like an exit does.
+void TfrmTarimetar::sessionEnding() {
+  core_->controller.SessionEnding();
+  saveWindowPlacement();
+  saveViewFlags();
+  saveLastConnection();
+}
 
 // The options dialog, the connect dialog and the consumption window are
 // separate forms added to the program later; their commands do nothing yet.

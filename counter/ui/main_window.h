@@ -5,6 +5,7 @@
 #include <QString>
 #include <QSystemTrayIcon>
 #include <memory>
+#include <string>
 
 #include "counter/core/ports/clock.h"
 #include "counter/core/ports/connection_logger.h"
@@ -13,6 +14,7 @@
 #include "counter/core/ports/shell.h"
 #include "counter/core/ports/sound.h"
 #include "counter/core/ports/statistics_library.h"
+#include "counter/core/ports/telephony_control.h"
 #include "counter/core/ports/text_source.h"
 
 class QAction;
@@ -22,10 +24,29 @@ class QTimer;
 namespace tarimetar {
 
 struct CounterFlags;
+struct CounterSettings;
 struct Tariff;
+class AssociationList;
+class Autostart;
+class ConnectPress;
 class CountingEngine;
+class DialupConnections;
+class DialupEntries;
+class LanguageLibrary;
+struct OptionsModel;
 class QtControls;
 class QtDisplay;
+class SettingsLoader;
+class StatisticsLibraryBinding;
+class TelephonyLine;
+
+// The system's dial-up networking as connection detection uses it.
+struct DialupSystem {
+  DialupConnections& connections;
+  DialupEntries& entries;
+  ConnectPress& press;
+  TelephonyLine& line;
+};
 
 // The services the main window uses but does not make itself; the program
 // passes the real ones, tests pass fakes (a fake clock above all).
@@ -38,6 +59,20 @@ struct CounterServices {
   SoundPlayer& sound;
   Shell& shell;
   const TextSource& texts;
+  // Bound when the window is created and released when it goes. The
+  // program passes its libraries; tests over fakes may leave them out.
+  LanguageLibrary* language = nullptr;
+  StatisticsLibraryBinding* statisticsBinding = nullptr;
+  // Without the system's dial-up networking nothing is detected.
+  DialupSystem* dialupSystem = nullptr;
+  // When set, finished connections are appended to the log files in this
+  // directory (with a journal of the connection in progress) instead of
+  // going to `logger`.
+  std::string logDirectory{};
+  // When set, the settings loaders bring the store and this tariff file into
+  // the window (and the first run creates it); otherwise the presets are used.
+  std::string tariffFile{};
+  Autostart* autostart = nullptr;
 };
 
 // The counter's main window: status line, five display lines, the main menu,
@@ -53,6 +88,13 @@ class TfrmTarimetar : public QMainWindow {
   // Shows the window at start unless the settings keep the program in the
   // notification area.
   void showAtStart();
+  // The program's start: LoadCoreSettings, then LoadSettings, which shows
+  // the window unless the program lives in the notification area.
+  void loadSettingsAtStart();
+  // What the options dialog and the connect dialog show and edit.
+  OptionsModel& options();
+  // Null when the window runs without a tariff file (tests over fakes).
+  SettingsLoader* settingsLoader();
   // Puts the icon into the notification area (when there is one).
   void showTrayIcon();
 
@@ -62,12 +104,26 @@ class TfrmTarimetar : public QMainWindow {
   Tariff& tariff();
   const CounterFlags& flags() const;
   CountingEngine& engine();
+  CounterSettings& settings();
+  // The association list the dial-up watcher chooses connection types from.
+  AssociationList& associations();
+  // The telephony line monitor (call detection) the settings switch.
+  TelephonyControl& telephony();
   // Controls of forms created later (dialogs) are registered here so that
   // states set before they existed are applied.
   QtControls& controls();
 
  public slots:
   void openMainWindow();
+  // Sets the texts of the window from the selected language again, and the
+  // help file name.
+  void applyLanguage();
+  // Switches on the detectors the running settings ask for: the dial-up
+  // watcher and the telephony line monitor.
+  void startDetection();
+  // Logs a connection a previous run could not end (killed, crashed, power
+  // lost); called once at start, before anything can start a count.
+  void recoverJournal();
   // The desktop session ends or the program is told to terminate: a
   // counted connection is ended and logged.
   void sessionEnding();
@@ -83,6 +139,7 @@ class TfrmTarimetar : public QMainWindow {
 
  private:
   struct Core;
+  struct Detection;
 
   // main_window_menus.cpp
   QAction* newAction(const char* name, const QString& caption, QObject* parent);
@@ -96,6 +153,7 @@ class TfrmTarimetar : public QMainWindow {
   void createControls();
   void createTimers();
   void createTrayIcon();
+  void createGauges();
   void applyManualMode();
   void setInitialTray();
   void applyStoredViewFlags();
@@ -103,8 +161,20 @@ class TfrmTarimetar : public QMainWindow {
   void showGauges(bool visible);
   void saveViewFlags();
   void rememberPosition();
+  void createSettingsLoader();
+  void showMainWindowAtStart();
+  void saveWindowPlacement();
+  void saveLastConnection();
   void hideToTray();
   void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+  void onDialupTimer();
+  void cancelOptionsDialog();
+  // The idle texts of the display lines, unless a connection is counted.
+  void showIdleTexts();
+
+  // main_window_language.cpp
+  void applyMainWindowLanguage();
+  void applyFontName(const QString& family);
 
   // Commands.
   void nextConnectionType();
@@ -124,6 +194,7 @@ class TfrmTarimetar : public QMainWindow {
   CounterServices services_;
   QString programDirectory_;  // with a trailing '/'
   QString helpFileName_;
+  int charset_ = 1;  // the language's character set: kept, Qt needs none
   QPoint savedPosition_;
   bool markedVisible_ = false;
   bool aboutOpen_ = false;

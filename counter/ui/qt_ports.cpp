@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,12 +12,17 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <climits>
 #include <deque>
+#include <utility>
 
+#include "counter/dialup/telephony_watcher.h"
 #include "counter/ui/tray_icons.h"
 #include "counter/ui/two_panel_bar.h"
 
@@ -155,6 +161,52 @@ void QtControls::SetCaption(std::string_view name, const std::string& caption) {
   if (QObject* control = Find(key)) return Apply(control, state);
   pending_[key].caption = state.caption;
 }
+
+// ---- Gauges ----
+
+void QtGauges::SetGauges(std::uint32_t maximum, std::uint32_t download, std::uint32_t upload) {
+  if (!window_) return;
+  const auto toInt = [](std::uint32_t value) { return static_cast<int>(std::min<std::uint32_t>(value, INT_MAX)); };
+  // A range of 0..0 would make the bar show "busy"; an empty bar is meant.
+  const int top = std::max(1, toInt(maximum));
+  const std::pair<const char*, std::uint32_t> gauges[] = {{"grfDL", download}, {"grfUL", upload}};
+  for (const auto& [name, value] : gauges) {
+    auto* bar = window_->findChild<QProgressBar*>(QString::fromLatin1(name));
+    if (bar == nullptr) continue;
+    bar->setRange(0, top);
+    bar->setValue(std::min(toInt(value), top));
+  }
+}
+
+// ---- Waiting ----
+
+void WaitWithEventsRunning(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// ---- Telephony ----
+
+TapiLineMonitor::TapiLineMonitor(TelephonyWatcher& watcher, TelephonyLine& line, QObject* owner)
+    : watcher_(watcher), poll_(new QTimer(owner)) {
+  poll_->setObjectName(QStringLiteral("timerTapiPoll"));
+  poll_->setInterval(kPollIntervalMs);
+  QObject::connect(poll_, &QTimer::timeout, poll_, [&line] { line.Poll(); });
+}
+
+void TapiLineMonitor::OpenTapi() {
+  watcher_.OpenTapi();
+  if (watcher_.TapiOpen()) poll_->start();
+}
+
+void TapiLineMonitor::CloseTapi() {
+  poll_->stop();
+  watcher_.CloseTapi();
+}
+
+bool TapiLineMonitor::TapiOpen() const { return watcher_.TapiOpen(); }
+bool TapiLineMonitor::CallInProgress() const { return watcher_.CallInProgress(); }
 
 // ---- Timers ----
 

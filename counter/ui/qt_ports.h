@@ -9,17 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "counter/core/ports/connection_logger.h"
 #include "counter/core/ports/controls.h"
 #include "counter/core/ports/dialup_control.h"
 #include "counter/core/ports/display.h"
+#include "counter/core/ports/gauges.h"
 #include "counter/core/ports/messages.h"
 #include "counter/core/ports/shell.h"
 #include "counter/core/ports/sound.h"
 #include "counter/core/ports/statistics_library.h"
+#include "counter/core/ports/telephony_control.h"
 #include "counter/core/ports/timers.h"
 
 class QObject;
 class QSystemTrayIcon;
+class QTimer;
 class QWidget;
 
 // Qt adapters of the core's ports.
@@ -123,6 +127,46 @@ class QtShell final : public Shell {
   bool FileExists(const std::string& path) const override;
 };
 
+// The transfer gauges "grfDL" and "grfUL", progress bars among the window's
+// children.
+class QtGauges final : public TransferGauges {
+ public:
+  explicit QtGauges(QWidget* window) : window_(window) {}
+  void SetGauges(std::uint32_t maximum, std::uint32_t download, std::uint32_t upload) override;
+
+ private:
+  QPointer<QWidget> window_;
+};
+
+// Waits the given time while the event loop keeps running: the window
+// repaints and the timers tick. User input waits until the time is over,
+// so no command can run in the middle of the caller's steps.
+void WaitWithEventsRunning(int milliseconds);
+
+class TelephonyWatcher;
+class TelephonyLine;
+
+// The telephony line monitor as the settings switch it: the watcher of
+// line 0, whose call states are polled on the user-interface thread while
+// the line is open.
+class TapiLineMonitor final : public TelephonyControl {
+ public:
+  static constexpr int kPollIntervalMs = 500;
+
+  TapiLineMonitor(TelephonyWatcher& watcher, TelephonyLine& line, QObject* owner);
+
+  void OpenTapi() override;
+  void CloseTapi() override;
+  bool TapiOpen() const override;
+  bool CallInProgress() const override;
+
+  QTimer* PollTimer() const { return poll_; }
+
+ private:
+  TelephonyWatcher& watcher_;
+  QTimer* poll_;
+};
+
 // The statistics library while none is bound: the fallback values.
 class UnboundStatisticsLibrary final : public StatisticsLibrary {
  public:
@@ -140,6 +184,13 @@ class NoDialupControl final : public DialupControl {
  public:
   void HangUpAll() override {}
   std::int64_t TotalConnectSpeed() override { return 0; }
+};
+
+// Logs nothing: for a window whose connections go to the log files of its
+// log directory.
+class NoConnectionLogger final : public ConnectionLogger {
+ public:
+  void LogConnection(const FinishedConnection&) override {}
 };
 
 }  // namespace tarimetar

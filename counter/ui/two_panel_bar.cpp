@@ -52,6 +52,15 @@ void TwoPanelBar::setFirstPanelWidth(int width) {
   box->setStretch(0, 0);
 }
 
+void TwoPanelBar::addGauge(int panelIndex, QWidget* gauge, int rightMargin) {
+  QLabel* label = panel(panelIndex);
+  if (label == nullptr) return;
+  auto* box = new QHBoxLayout(label);
+  box->setContentsMargins(0, 1, rightMargin, 1);
+  box->addStretch(1);
+  box->addWidget(gauge);
+}
+
 void TwoPanelBar::setCentered(bool centered) {
   const Qt::Alignment alignment =
       (centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;

@@ -20,6 +20,9 @@ class TwoPanelBar : public QWidget {
   // Panel 0 gets a fixed width; panel 1 takes the rest.
   void setFirstPanelWidth(int width);
   void setCentered(bool centered);
+  // Places a widget at the right end of a panel, rightMargin pixels from
+  // the panel's right edge; the panel keeps its text.
+  void addGauge(int panel, QWidget* gauge, int rightMargin);
 
   static constexpr int kHeight = 19;
 

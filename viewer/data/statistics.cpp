@@ -242,22 +242,30 @@ double StatisticsByHours::PieceCount(const _Connection& d) {
 // the start to the next full hour, the last from the last full hour to the
 // end, the ones between whole clock hours. With one piece, both the first
 // and the last are added.
+//
+// The full hours are counted from the clock hours HourOf gives, so a start
+// or end stored a hair below a full hour, which HourOf puts in the hour
+// before, also ends or begins its piece there. (Taken from start * 24
+// instead, such a start would get a first piece reaching a whole hour past
+// its connection's end.)
 void StatisticsByHours::AddHourPieces(const _Connection& d) {
   const double length = d.End - d.Start;
   const double startHour = HourOf(d.Start);
+  const double firstClockHour = Trunc(d.Start) * 24 + startHour;
+  const double lastClockHour = Trunc(d.End) * 24 + HourOf(d.End);
   const double n = PieceCount(d);
   for (double i = 0; i < n; ++i) {
     const double bucket = std::fmod(startHour + i, 24.0);
     if (i == 0) {
-      const DateTime next = Trunc(d.Start * 24 + 1) / 24;
+      const DateTime next = (firstClockHour + 1) / 24;
       AddPiece(bucket, d, d.Start, next, (next - d.Start) / length);
     }
     if (i > 0 && i < n - 1) {
-      const DateTime hourStart = Trunc(d.Start * 24 + i) / 24;
+      const DateTime hourStart = (firstClockHour + i) / 24;
       AddPiece(bucket, d, hourStart, hourStart + kHour, kHour / length);
     }
     if (i == n - 1) {
-      const DateTime lastFull = Trunc(d.End * 24) / 24;
+      const DateTime lastFull = lastClockHour / 24;
       AddPiece(bucket, d, lastFull, d.End, (d.End - lastFull) / length);
     }
   }

@@ -90,7 +90,7 @@ TEST_F(ContainerTest, KeepsConnectionsLongerThanZeroAndShorterThanTheLimit) {
       {"exactly one day", 1, 24, false},
       {"25 hours", 25.0 / 24, 24, false},
       {"25 hours with a 48-hour limit", 25.0 / 24, 48, true},
-      {"not quite a whole day with a 12-hour limit", 0.99, 12, false},
+      {"a limit below a day still keeps what lasts less than a whole day", 0.99, 12, true},
       {"an end that is no number", std::nan(""), 24, false},
       {"an endless connection", std::numeric_limits<double>::infinity(), 1e9, false},
   };
