@@ -85,7 +85,8 @@ SyntheticLog MakeLog(std::size_t count) {
   }
   DateTime start = EncodeDate(1990, 1, 1);
   for (std::size_t i = 0; i < count; ++i) {
-    const double length = (unit(random) < 0.8 ? 1 + 11 * unit(random) : 12 + 48 * unit(random)) * minute;
+    const double length =
+        (unit(random) < 0.8 ? 1 + 11 * unit(random) : 12 + 48 * unit(random)) * minute;
     LogRecord record;
     record.start = start;
     record.end = start + length;
@@ -176,7 +177,8 @@ void BM_Load(benchmark::State& state) {
     benchmark::DoNotOptimize(cont.Load(log.log, log.transfers, 24));
     modelBytes = cont.MemoryBytes();
   }
-  state.counters["model/file"] = static_cast<double>(modelBytes) / static_cast<double>(log.logBytes);
+  state.counters["model/file"] =
+      static_cast<double>(modelBytes) / static_cast<double>(log.logBytes);
   state.counters["modelMB"] = static_cast<double>(modelBytes) / 1e6;
 }
 

@@ -1,8 +1,9 @@
 // tarimetar-cli stats: the statistics viewer's accumulators for a period.
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <string>
-#include <unistd.h>
 
 #include "cli/commands.h"
 #include "cli/date_arg.h"
@@ -61,7 +62,8 @@ std::string TransferFileOf(const std::string& log) {
 
 std::string Number17(double value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
   return std::string(buffer, result.ptr);
 }
 
@@ -115,8 +117,12 @@ class Printer {
 }  // namespace
 
 int RunStats(const std::vector<std::string>& args, Io& io) {
-  const Options options = ParseOptions(
-      args, {{"log", true}, {"kind", true}, {"from", true}, {"to", true}, {"json", false}, {"help", false}});
+  const Options options = ParseOptions(args, {{"log", true},
+                                              {"kind", true},
+                                              {"from", true},
+                                              {"to", true},
+                                              {"json", false},
+                                              {"help", false}});
   if (options.Flag("help")) {
     io.out << kUsage;
     return kExitOk;
@@ -134,7 +140,8 @@ int RunStats(const std::vector<std::string>& args, Io& io) {
     return kExitUsage;
   }
   if (::access(log.c_str(), R_OK) != 0) {
-    io.err << "tarimetar-cli stats: no readable connection log \"" << log << "\"; nothing to count\n";
+    io.err << "tarimetar-cli stats: no readable connection log \"" << log
+           << "\"; nothing to count\n";
   }
   statistics.SetPeriod(from, to);
   Printer printer(io, options.Flag("json"));

@@ -3,6 +3,8 @@
 // bytes load without a crash into connections that are ordered by start,
 // longer than 0 and shorter than a day, with a sorted name list; the
 // statistics of any period and every chart build over them work.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "viewer/data/chart_builder.h"
 #include "viewer/data/connection_cont.h"
@@ -24,13 +25,31 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-const std::string& Directory() {
-  static const std::string dir = [] {
+// A private directory for the two files, removed when the fuzzer exits.
+class FuzzDir {
+ public:
+  FuzzDir() {
     char pattern[] = "/tmp/tarimetar-viewer-fuzz-XXXXXX";
     const char* made = ::mkdtemp(pattern);
-    return std::string(made ? made : "/tmp") + "/";
-  }();
-  return dir;
+    path_ = made ? std::string(made) + "/" : "";
+  }
+  ~FuzzDir() {
+    if (path_.empty()) return;
+    ::unlink((path_ + "veza.dat").c_str());
+    ::unlink((path_ + "veza.stt").c_str());
+    ::rmdir(path_.c_str());
+  }
+  FuzzDir(const FuzzDir&) = delete;
+  FuzzDir& operator=(const FuzzDir&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& Directory() {
+  static const FuzzDir dir;
+  return dir.Path();
 }
 
 void Write(const std::string& path, std::string_view bytes) {
@@ -74,7 +93,8 @@ void Aggregate(tarimetar::STRConnectionCont& cont, DateTime from, DateTime to) {
 
 DateTime DoubleAt(std::string_view bytes, std::size_t offset) {
   DateTime value = 0;
-  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  if (bytes.size() >= offset + sizeof value)
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
   return value;
 }
 

@@ -99,7 +99,12 @@ void SettingsLoader::LoadCoreTariff() {
     return;
   }
   const auto bytes = ReadFileBytes(tariffFile_);
-  if (!bytes) return;  // there but unreadable: the tariff in memory stays
+  if (!bytes) {
+    // There but unreadable: the tariff in memory stays, or the presets when
+    // there is none yet, so that the counter can still charge.
+    if (tariff_.ConnectionTypes.empty()) LoadDefaultTariff(tariff_);
+    return;
+  }
   const TariffFileContent content = ParseTariffFile(*bytes);
   tariff_.ImpulseCost = content.impulseCost;
   ApplyTariffTypes(content, tariff_);
@@ -138,7 +143,11 @@ void SettingsLoader::LoadSettings() {
   LoadAlarmAndStartLength();
   if (firstLoad_ && settings_.WindowPos) RestorePlacement();
   if (FileExists(tariffFile_)) {
-    if (const auto bytes = ReadFileBytes(tariffFile_)) LoadTariff(*bytes);
+    if (const auto bytes = ReadFileBytes(tariffFile_)) {
+      LoadTariff(*bytes);
+    } else {
+      model_.SetTypeNames(tariff_.ConnectionTypes);  // the writer's blocks follow the types in use
+    }
   } else {
     CreateTariffFile();
   }

@@ -345,13 +345,12 @@ void TfrmTarimetar::rememberPosition() { savedPosition_ = pos(); }
 
 // ---- Settings ----
 
-// With a tariff file the settings loaders bring in the store and the file
-// (creation runs the early loader once); without one the presets are used.
+// The presets first, whole, so that a tariff file without connection types
+// leaves usable ones. With a tariff file the settings loaders then bring in
+// the store and the file (creation runs the early loader once).
 void TfrmTarimetar::createSettingsLoader() {
-  if (services_.tariffFile.empty() || !services_.autostart) {
-    LoadDefaultTariff(core_->tariff);
-    return;
-  }
+  LoadDefaultTariff(core_->tariff);
+  if (services_.tariffFile.empty() || !services_.autostart) return;
   core_->placement = std::make_unique<QtWindowPlacement>(
       this, QtWindowPlacement::Hooks{[this](int left, int top) { savedPosition_ = QPoint(left, top); },
                                      [this] { showMainWindowAtStart(); }});
@@ -450,24 +449,6 @@ void TfrmTarimetar::onDialupTimer() {
   if (core_->detection) core_->detection->watcher.TimerDialUPTimer();
 }
 
-// What the settings loaders do at every load while not counting.
-void TfrmTarimetar::startDetection() {
-  if (!core_->detection || core_->flags.counting) return;
-  const CounterSettings& settings = core_->settings;
-  const auto detecting = [this](const char* key, const char* builtin) {
-    core_->flags.manualMode = false;
-    core_->controls.SetEnabled("menStart", false);
-    core_->controls.SetEnabled("popStart", false);
-    core_->display.SetStatusLine(services_.texts.GetLangText(key, builtin));
-  };
-  if (settings.DetectDialUp) detecting("IDS_STATUS_DIALUP", "Automatski čekam poziv (DialUp)");
-  if (settings.DetectDialUp || settings.DetectConnectionType) dialupTimer_->start();
-  if (settings.DetectTapi) {
-    detecting("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)");
-    if (!telephony().TapiOpen()) telephony().OpenTapi();
-  }
-}
-
 void TfrmTarimetar::recoverJournal() {
   if (core_->fileLogger) core_->fileLogger->RecoverJournal();
 }
@@ -485,7 +466,17 @@ void TfrmTarimetar::cancelOptionsDialog() {
 // ---- Commands ----
 
 void TfrmTarimetar::nextConnectionType() { core_->controller.NextConnectionType(); }
-void TfrmTarimetar::startStop() { core_->controller.StartStop(); }
+
+// A manual Start switches detection off for the rest of the run; the options
+// show the three detection boxes off, so accepting them stores it.
+void TfrmTarimetar::startStop() {
+  const bool starting = !core_->flags.counting;
+  core_->controller.StartStop();
+  if (!starting) return;
+  OptionsModel& options = core_->options;
+  options.chkDetect = options.chkDetectProzor = options.chkDetectVrsta = false;
+}
+
 void TfrmTarimetar::hangUp() { core_->controller.Disconnect(); }
 
 // Qt ticks a checkable item by itself when it is triggered; the tick must

@@ -118,9 +118,6 @@ class TfrmTarimetar : public QMainWindow {
   // Sets the texts of the window from the selected language again, and the
   // help file name.
   void applyLanguage();
-  // Switches on the detectors the running settings ask for: the dial-up
-  // watcher and the telephony line monitor.
-  void startDetection();
   // Logs a connection a previous run could not end (killed, crashed, power
   // lost); called once at start, before anything can start a count.
   void recoverJournal();

@@ -93,7 +93,8 @@ double QuantityValue(const _ConnectionPeriod& e, int quantity, bool roundKilobyt
 
 TStatistics::TStatistics(STRConnectionCont& container, TextLookup texts, DateFormat shortDate)
     : container_(container), texts_(std::move(texts)), shortDate_(std::move(shortDate)) {
-  if (!texts_) texts_ = [](std::string_view, std::string_view builtin) { return std::string(builtin); };
+  if (!texts_)
+    texts_ = [](std::string_view, std::string_view builtin) { return std::string(builtin); };
   if (!shortDate_) shortDate_ = DefaultShortDate;
   std::copy(kDefaultDayNames.begin(), kDefaultDayNames.end(), dayNames_.begin());
   pieChart_.visible = false;
@@ -230,8 +231,8 @@ bool TStatistics::BuildOverBuckets(const std::vector<Bucket>& buckets, Lookup lo
     series->title = Cp1250ToUtf8(name);
     for (const Bucket& bucket : buckets) {
       const _ConnectionPeriod* e = (container_.*lookup)(name.c_str(), bucket.index);
-      series->points.push_back(
-          {e != nullptr ? QuantityValue(*e, quantity_, false) : 0.0, bucket.label, PaletteColour(k)});
+      series->points.push_back({e != nullptr ? QuantityValue(*e, quantity_, false) : 0.0,
+                                bucket.label, PaletteColour(k)});
     }
     series->colour = PaletteColour(k);
     series->marksStyle = MarksStyle::Value;
@@ -254,13 +255,12 @@ bool TStatistics::BuildOverBuckets(const std::vector<Bucket>& buckets, Lookup lo
 // Days of the period from its first day, at most 31; the title names the
 // first and the last day shown.
 bool TStatistics::BuildByDaysPeriod() {
-  const double n =
-      std::min<double>(Trunc(periodEnd_) - Trunc(periodStart_) + 1, kMaxPeriodDays);
+  const double n = std::min<double>(Trunc(periodEnd_) - Trunc(periodStart_) + 1, kMaxPeriodDays);
   const int shown = n >= 1 ? static_cast<int>(n) : 0;
   std::vector<Bucket> days;
   for (int day = 0; day < shown; ++day) days.push_back({day, shortDate_(periodStart_ + day)});
-  const std::string title = Caption() + " " + shortDate_(periodStart_) + " - " +
-                            shortDate_(periodStart_ + n - 1);
+  const std::string title =
+      Caption() + " " + shortDate_(periodStart_) + " - " + shortDate_(periodStart_ + n - 1);
   return BuildOverBuckets(days, &STRConnectionCont::GetByDaysPeriod, title);
 }
 

@@ -21,12 +21,12 @@ struct Rgb {
 
 // The colour of the k-th series (or point) is SeriesPalette[k].
 inline constexpr std::array<Rgb, 30> SeriesPalette = {{
-    {255, 0, 0},     {0, 0, 255},     {0, 128, 0},     {128, 128, 128}, {255, 255, 255},
-    {128, 0, 0},     {128, 128, 0},   {0, 0, 128},     {128, 0, 128},   {0, 128, 128},
-    {255, 255, 0},   {255, 0, 255},   {0, 255, 255},   {0, 255, 0},     {192, 192, 192},
-    {192, 192, 192}, {255, 0, 0},     {0, 0, 255},     {0, 128, 0},     {128, 0, 0},
-    {255, 0, 0},     {0, 0, 255},     {0, 128, 0},     {128, 128, 128}, {255, 255, 255},
-    {128, 0, 0},     {128, 128, 0},   {0, 0, 128},     {128, 0, 128},   {0, 128, 128},
+    {255, 0, 0},     {0, 0, 255},   {0, 128, 0},   {128, 128, 128}, {255, 255, 255},
+    {128, 0, 0},     {128, 128, 0}, {0, 0, 128},   {128, 0, 128},   {0, 128, 128},
+    {255, 255, 0},   {255, 0, 255}, {0, 255, 255}, {0, 255, 0},     {192, 192, 192},
+    {192, 192, 192}, {255, 0, 0},   {0, 0, 255},   {0, 128, 0},     {128, 0, 0},
+    {255, 0, 0},     {0, 0, 255},   {0, 128, 0},   {128, 128, 128}, {255, 255, 255},
+    {128, 0, 0},     {128, 128, 0}, {0, 0, 128},   {128, 0, 128},   {0, 128, 128},
 }};
 
 // Beyond the palette the colours repeat from its start.
@@ -41,7 +41,7 @@ inline constexpr std::array<std::string_view, 7> kDayNameKeys = {
 inline constexpr std::size_t kMaxDayNameCharacters = 7;
 
 enum class SeriesClass { Bar, Pie, Area, Line };
-enum class MarksStyle { Value, Percent };  // smsValue, smsPercent
+enum class MarksStyle { Value, Percent };                    // smsValue, smsPercent
 enum class BarGrouping { None, Side, Stacked, Stacked100 };  // mbNone, mbSide, ...
 enum class AxisLabels { None, Text };  // talNone, talText: none, or the point labels
 
@@ -59,7 +59,7 @@ struct ChartSeries {
   MarksStyle marksStyle = MarksStyle::Value;
   bool marksVisible = true;
   BarGrouping grouping = BarGrouping::None;  // bar series only
-  bool autoMarkPosition = false;  // bar series only
+  bool autoMarkPosition = false;             // bar series only
 };
 
 // One chart control as the last build left it.

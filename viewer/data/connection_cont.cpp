@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace tarimetar {
 namespace {
@@ -24,18 +23,6 @@ class BusyScope {
 };
 
 }  // namespace
-
-void CopyName(char* buffer, std::size_t size, std::string_view text) {
-  if (size == 0) return;
-  const std::size_t nul = text.find('\0');
-  const std::size_t length = std::min({nul == std::string_view::npos ? text.size() : nul, size - 1});
-  std::memcpy(buffer, text.data(), length);
-  std::memset(buffer + length, 0, size - length);
-}
-
-void _Connection::SetName(std::string_view name) {
-  CopyName(Name, sizeof Name, name.substr(0, kConnectionNameBytes));
-}
 
 STRConnectionCont::STRConnectionCont() : now_(NowLocal) {}
 

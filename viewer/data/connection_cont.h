@@ -64,9 +64,9 @@ class STRConnectionCont {
   // The accumulator of a type (nullptr = all types summed) in a bucket, or
   // nullptr. Valid until the next Load or SetPeriod.
   _ConnectionPeriod* GetByConnections(const char* name);
-  _ConnectionPeriod* GetByDays(const char* name, int weekday);  // 1..7
+  _ConnectionPeriod* GetByDays(const char* name, int weekday);    // 1..7
   _ConnectionPeriod* GetByDaysPeriod(const char* name, int day);  // 0..31
-  _ConnectionPeriod* GetByHours(const char* name, int hour);  // 0..23
+  _ConnectionPeriod* GetByHours(const char* name, int hour);      // 0..23
 
   std::span<const _Connection> Connections() const { return connections_; }
   const StatisticsByConnections& ByConnections() const { return byConnections_; }
@@ -94,7 +94,7 @@ class STRConnectionCont {
   std::vector<_Connection> connections_;
   std::vector<_ConnName> names_;
   std::vector<_ConnectionStt> transferSet_;  // only within Load
-  double longestConnection_ = 0;  // days, for finding the period range
+  double longestConnection_ = 0;             // days, for finding the period range
   DateTime periodStart_ = 0;
   DateTime periodEnd_ = 0;
   StatisticsByConnections byConnections_;

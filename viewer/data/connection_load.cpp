@@ -1,11 +1,12 @@
 // Loading the connection log and the transfer file into STRConnectionCont.
-#include <algorithm>
-#include <cmath>
 #include <fcntl.h>
-#include <new>
-#include <numeric>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numeric>
 #include <unordered_map>
 
 #include "counter/core/connection_log.h"
@@ -126,7 +127,8 @@ void STRConnectionCont::RebuildNames() {
   for (_Connection& c : connections_) {
     const std::string_view name = c.NameView();
     if (previousId == kNoNameId || name != previousName) {
-      const auto [it, added] = idOfName.try_emplace(name, static_cast<std::uint32_t>(distinct.size()));
+      const auto [it, added] =
+          idOfName.try_emplace(name, static_cast<std::uint32_t>(distinct.size()));
       if (added) distinct.push_back(name);
       previousName = name;
       previousId = it->second;
@@ -166,7 +168,8 @@ void STRConnectionCont::MergeTransfers(std::span<const TransferRecord> records) 
       c.Speed = transferSet_[next].Speed;
     }
   }
-  std::erase_if(connections_, [](const _Connection& c) { return c.Received > kMaxTransferReceived; });
+  std::erase_if(connections_,
+                [](const _Connection& c) { return c.Received > kMaxTransferReceived; });
   std::vector<_ConnectionStt>().swap(transferSet_);
 }
 

@@ -69,7 +69,8 @@ _ConnectionPeriod* TotalsByConnections::Find(const char* name) {
 // added that name before.
 _ConnectionPeriod& TotalsByConnections::AccumulatorFor(const _Connection& x) {
   if (x.NameId == kNoNameId) anonymous_ = true;
-  if (const std::int32_t* item = ItemOfNameId(x.NameId)) return items_[static_cast<std::size_t>(*item)];
+  if (const std::int32_t* item = ItemOfNameId(x.NameId))
+    return items_[static_cast<std::size_t>(*item)];
   _ConnectionPeriod* e = anonymous_ ? Find(x.Name) : nullptr;
   if (e == nullptr) {
     e = &items_.emplace_back();
@@ -205,7 +206,9 @@ void StatisticsByDays::Add(const _Connection* x) {
   AddSplitAtMidnight(d, [](DateTime t) { return static_cast<double>(DayOfWeek(t)); });
 }
 
-double StatisticsByDaysPeriod::DayIndex(DateTime t) const { return Trunc(t) - Trunc(PeriodStart()); }
+double StatisticsByDaysPeriod::DayIndex(DateTime t) const {
+  return Trunc(t) - Trunc(PeriodStart());
+}
 
 void StatisticsByDaysPeriod::Add(const _Connection* x) {
   _Connection d;

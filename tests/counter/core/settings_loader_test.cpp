@@ -13,6 +13,7 @@
 #include "counter/dialup/association_editor.h"
 #include "platform/fakes/dialup_fakes.h"
 #include "platform/fakes/fakes.h"
+#include "platform/fakes/settings_fakes.h"
 
 namespace tarimetar {
 namespace {
@@ -52,55 +53,6 @@ StoredValue Number(double value) {
 bool operator==(const StoredValue& a, const StoredValue& b) {
   return a.kind == b.kind && a.dword == b.dword && a.text == b.text && a.bytes == b.bytes;
 }
-
-class FakeWindow final : public MainWindowPlacement {
- public:
-  WindowPlacement Placement() const override { return placement; }
-  void SetPlacement(const WindowPlacement& value) override {
-    placement = value;
-    ++placements;
-  }
-  void SetSavedPosition(int left, int top) override { saved = {left, top}; }
-  ScreenSize Screen() const override { return screen; }
-  void ShowMainWindowAtStart() override { ++shownAtStart; }
-  bool TransparencyAvailable() const override { return transparencyAvailable; }
-  void SetTransparency(int percent) override { transparency = percent; }
-  void SetAlwaysOnTop(bool onTop) override { alwaysOnTop = onTop; }
-
-  WindowPlacement placement{300, 200, 260, 140};
-  int placements = 0;
-  std::optional<std::pair<int, int>> saved;
-  ScreenSize screen{1024, 768};
-  int shownAtStart = 0;
-  bool transparencyAvailable = true;
-  std::optional<int> transparency;
-  std::optional<bool> alwaysOnTop;
-};
-
-class FakeAutostart final : public Autostart {
- public:
-  void SetEnabled(bool enabled) override { calls.push_back(enabled); }
-  std::vector<bool> calls;
-};
-
-class FakeTelephony final : public TelephonyControl {
- public:
-  void OpenTapi() override {
-    open = true;
-    ++opens;
-  }
-  void CloseTapi() override {
-    open = false;
-    ++closes;
-  }
-  bool TapiOpen() const override { return open; }
-  bool CallInProgress() const override { return callInProgress; }
-
-  bool open = false;
-  bool callInProgress = false;
-  int opens = 0;
-  int closes = 0;
-};
 
 // A program run over fakes: a fresh loader and running state (NewRun) over a
 // store and a data directory that last across runs.
@@ -152,9 +104,9 @@ class SettingsLoaderTest : public ::testing::Test {
     RecordingControls controls;
     RecordingTimers timers;
     FakeMessages messages;
-    FakeWindow window;
+    FakeMainWindowPlacement window;
     FakeAutostart autostart;
-    FakeTelephony telephony;
+    FakeTelephonyControl telephony;
     FakeDialupEntries entries;
     AssociationEditor editor{model.associations, entries, controls};
   };
@@ -367,6 +319,15 @@ TEST_F(SettingsLoaderTest, AnUnwritableTariffFileIsReportedAndThePresetsStayInUs
   EXPECT_EQ(Loader().SaveSettings(), SaveOutcome::TariffFailed);
   EXPECT_EQ(run_->messages.informations.size(), 2U);
   EXPECT_TRUE(ReadBoolSetting(store, "Alarm", false)) << "the values written before stay";
+}
+
+TEST_F(SettingsLoaderTest, ATariffFileThatCannotBeReadLeavesThePresetsInUse) {
+  fs::create_directories(tariffFile_);  // there, but not a file
+  Start();
+  EXPECT_EQ(run_->tariff.ConnectionTypes.size(), 35U);
+  EXPECT_EQ(run_->model.cbVrsta, run_->tariff.ConnectionTypes);
+  EXPECT_EQ(Loader().SaveSettings(), SaveOutcome::TariffFailed);
+  EXPECT_EQ(run_->messages.informations.size(), 1U);
 }
 
 TEST_F(SettingsLoaderTest, AssociationRowsAreReadFromTheFile) {

@@ -1,6 +1,7 @@
-// The running counter over a fake system: the real dial-up watcher, the
-// telephony line monitor and the pppd adapter, with a fake clock, counting
-// a pppd connection by itself and hanging it up.
+// The running counter over a fake system: the settings loaders switching
+// the real dial-up watcher and the telephony line monitor over the pppd
+// adapter, with a fake clock, counting a pppd connection by itself and
+// hanging it up.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +15,7 @@
 
 #include "common/datetime.h"
 #include "counter/core/connection_log.h"
+#include "counter/core/ports/autostart.h"
 #include "counter/core/counting.h"
 #include "counter/core/settings.h"
 #include "counter/core/tariff.h"
@@ -33,6 +35,22 @@ namespace {
 constexpr int kPid = 321;
 const DateTime kSunday = EncodeDateTime(2026, 12, 13, 21, 0, 0, 0);
 const DateTime kSaturday = EncodeDateTime(2026, 12, 12, 21, 0, 0, 0);
+
+class NoAutostart final : public Autostart {
+ public:
+  void SetEnabled(bool) override {}
+};
+
+// Services over the fake system, with the connection log, the tariff file
+// and the settings loaders in a temporary directory.
+CounterServices ServicesWith(CounterServices services, DialupSystem& dialup,
+                             const QTemporaryDir& dir, Autostart& autostart) {
+  services.dialupSystem = &dialup;
+  services.logDirectory = dir.path().toStdString() + "/";
+  services.tariffFile = services.logDirectory + "default35.trf";
+  services.autostart = &autostart;
+  return services;
+}
 
 class DetectionTest : public ::testing::Test {
  protected:
@@ -64,15 +82,15 @@ class DetectionTest : public ::testing::Test {
       control_ = std::make_unique<DialupLinkControl>(*connections_, WaitWithEventsRunning);
       system_services_ = std::make_unique<DialupSystem>(
           DialupSystem{*connections_, entries_, press_, line_});
-      CounterServices services{clock_, settings_, logger_, statistics_, *control_,
-                               sound_, shell_,    texts_};
-      services.dialupSystem = system_services_.get();
-      services.logDirectory = logDir_.path().toStdString() + "/";
-      window_ = std::make_unique<TfrmTarimetar>(services);
+      window_ = std::make_unique<TfrmTarimetar>(ServicesWith(
+          CounterServices{clock_, settings_, logger_, statistics_, *control_, sound_, shell_,
+                          texts_},
+          *system_services_, logDir_, autostart_));
       // The test drives every tick itself.
       for (const char* name : {"tarimetarTimer", "TimerDialUP", "timerTapiPoll"}) {
         Timer(name)->setInterval(3600 * 1000);
       }
+      window_->loadSettingsAtStart();
     }
     return *window_;
   }
@@ -118,6 +136,7 @@ class DetectionTest : public ::testing::Test {
   RecordingSoundPlayer sound_;
   FakeShell shell_;
   BuiltinTexts texts_;
+  NoAutostart autostart_;
   PppdDialupEntries entries_{system_.Sysroot()};
   PppdConnectPress press_;
   PppdTelephonyLine line_{system_.Sysroot()};
@@ -135,15 +154,15 @@ TEST_F(DetectionTest, CountsAPppdConnectionFromAuthenticationUntilPppdIsGone) {
     int type;
     const char* name;
   };
+  // The first start adds the system's dial-up entry to the associations.
+  EXPECT_TRUE(Timer("TimerDialUP")->isActive());
+  EXPECT_FALSE(Window().flags().manualMode);
+  EXPECT_FALSE(Action("menStart")->isEnabled());
+  EXPECT_EQ(Status(), "Automatski čekam poziv (DialUp)");
   for (const Case& c : {Case{kSunday, 12, "HiNet (vikend)"}, Case{kSaturday, 5, "HiNet"}}) {
     SCOPED_TRACE(c.name);
     clock_.SetNow(c.day);
     Window().tariff().CurrentType = 1;
-    Window().startDetection();
-    EXPECT_TRUE(Timer("TimerDialUP")->isActive());
-    EXPECT_FALSE(Window().flags().manualMode);
-    EXPECT_FALSE(Action("menStart")->isEnabled());
-    EXPECT_EQ(Status(), "Automatski čekam poziv (DialUp)");
 
     system_.Pppd(kPid, {"call", "hinet"});  // dialing: the type is chosen
     Second();
@@ -193,7 +212,7 @@ TEST_F(DetectionTest, CountsAPppdConnectionFromAuthenticationUntilPppdIsGone) {
 
 TEST_F(DetectionTest, DisconnectHangsUpWithoutStoppingTheEventLoop) {
   HangUpEndsThePppd();
-  Window().startDetection();
+  Window();
   system_.Pppd(kPid, {"call", "hinet"});
   system_.Interface("ppp0", kPid, true);
   Second();
@@ -215,7 +234,7 @@ TEST_F(DetectionTest, DisconnectHangsUpWithoutStoppingTheEventLoop) {
 
 TEST_F(DetectionTest, HangUpAtImpulseEndLetsTheWatcherEndTheCount) {
   HangUpEndsThePppd();
-  Window().startDetection();
+  Window();
   system_.Pppd(kPid, {"call", "hinet"});
   system_.Interface("ppp0", kPid, true);
   Second();
@@ -248,11 +267,10 @@ TEST_F(DetectionTest, WithoutPppdTheCounterWaitsAndCountsNothing) {
   PppdTelephonyLine line(empty.Sysroot());
   DialupSystem dialup{connections, entries, press_, line};
   DialupLinkControl control(connections);
-  CounterServices services{clock_, settings_, logger_, statistics_, control,
-                           sound_, shell_,    texts_};
-  services.dialupSystem = &dialup;
-  TfrmTarimetar window(services);
-  window.startDetection();
+  TfrmTarimetar window(ServicesWith(
+      CounterServices{clock_, settings_, logger_, statistics_, control, sound_, shell_, texts_},
+      dialup, logDir_, autostart_));
+  window.loadSettingsAtStart();
   ASSERT_TRUE(QMetaObject::invokeMethod(window.findChild<QTimer*>("TimerDialUP"), "timeout"));
   EXPECT_FALSE(window.flags().counting);
   EXPECT_FALSE(window.flags().manualMode);
@@ -261,11 +279,10 @@ TEST_F(DetectionTest, WithoutPppdTheCounterWaitsAndCountsNothing) {
 }
 
 TEST_F(DetectionTest, ATelephonyLineThatCannotOpenIsReportedOnceThenManualMode) {
-  Window().settings().DetectTapi = true;
-  Window().settings().DetectDialUp = false;
-  Window().settings().DetectConnectionType = false;
+  WriteBoolSetting(settings_, "DetectTapi", true);
+  WriteBoolSetting(settings_, "DetectDialUp", false);
   QtMessages::SetNextAnswer(true);  // answers the error box
-  Window().startDetection();        // no pppd installed: the line cannot open
+  Window();  // no pppd installed: the line cannot open
   EXPECT_EQ(QtMessages::LastText().toStdString(),
             "Greška sa TAPI-em! Ne mogu automatski detektirati poziv. Prelazim u ručni mod");
   EXPECT_FALSE(Window().telephony().TapiOpen());
@@ -273,11 +290,11 @@ TEST_F(DetectionTest, ATelephonyLineThatCannotOpenIsReportedOnceThenManualMode) 
   EXPECT_TRUE(Action("menStart")->isEnabled());
   EXPECT_EQ(Status(), "Pritisnite Start za početak");
 
-  // Every later settings load tries again, silently.
+  // Every settings load tries again, silently.
   QtMessages::ClearNextAnswers();
   QtMessages::SetNextAnswer(true);
-  Window().telephony().OpenTapi();
-  Window().startDetection();
+  Window().loadSettingsAtStart();
+  EXPECT_FALSE(Window().telephony().TapiOpen());
   EXPECT_TRUE(QtMessages::LastText().isEmpty());
   QtMessages::ClearNextAnswers();
 }
@@ -285,10 +302,9 @@ TEST_F(DetectionTest, ATelephonyLineThatCannotOpenIsReportedOnceThenManualMode) 
 TEST_F(DetectionTest, TheTelephonyLineCountsTheCallOnTheModem) {
   system_.Write("/usr/sbin/pppd", "");
   system_.Write("/dev/modem", "");
-  Window().settings().DetectTapi = true;
-  Window().settings().DetectDialUp = false;
-  Window().settings().DetectConnectionType = false;
-  Window().startDetection();
+  WriteBoolSetting(settings_, "DetectTapi", true);
+  WriteBoolSetting(settings_, "DetectDialUp", false);
+  WriteBoolSetting(settings_, "DetectConnectionType", false);
   ASSERT_TRUE(Window().telephony().TapiOpen());
   EXPECT_TRUE(Timer("timerTapiPoll")->isActive());
   EXPECT_EQ(Status(), "Automatski čekam poziv (TAPI)");

@@ -55,7 +55,8 @@ class ChartBuilderTest : public ::testing::Test {
     ASSERT_TRUE(chart.Build());
   }
 
-  static std::string Cakovec() { return "\xC8" "akovec"; }  // as stored, Windows-1250
+  // As stored, in Windows-1250.
+  static std::string Cakovec() { return std::string(1, '\xC8') + "akovec"; }
 
   testing::LogDir files;
   STRConnectionCont cont;
@@ -103,7 +104,8 @@ TEST_F(ChartBuilderTest, ByTypeAreaAndLineStylesGiveNoSeries) {
   for (const int style : {6, 7}) {
     chart.SetChartStyle(style);
     Refresh(0, 3, {"HiNet"});
-    EXPECT_TRUE(chart.BarSeries().empty() && chart.AreaSeries().empty() && chart.LineSeries().empty());
+    EXPECT_TRUE(chart.BarSeries().empty() && chart.AreaSeries().empty() &&
+                chart.LineSeries().empty());
     EXPECT_TRUE(chart.MainChart().series.empty());
     // The rest of the chart stays as the previous build left it.
     EXPECT_EQ(chart.MainChart().title, (std::vector<std::string>{"Vrijeme na vezi (sati)"}));
@@ -114,7 +116,8 @@ TEST_F(ChartBuilderTest, ByWeekdaySundayFirst) {
   Refresh(1, 2, {"HiNet", Cakovec()});
   ASSERT_EQ(chart.BarSeries().size(), 2U);
   const ChartSeries& hinet = *chart.BarSeries()[0];
-  EXPECT_EQ(Labels(hinet), (std::vector<std::string>{"Ned", "Pon", "Uto", "Sri", "Čet", "Pet", "Sub"}));
+  EXPECT_EQ(Labels(hinet),
+            (std::vector<std::string>{"Ned", "Pon", "Uto", "Sri", "Čet", "Pet", "Sub"}));
   EXPECT_EQ(Values(hinet), (std::vector<double>{0, 5, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Values(*chart.BarSeries()[1]), (std::vector<double>{2, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(hinet.title, "HiNet");

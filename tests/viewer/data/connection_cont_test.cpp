@@ -132,17 +132,18 @@ TEST_F(ContainerTest, NameListIsSortedByUnsignedBytesWithoutDuplicates) {
   longName.nameBytes.fill('Z');
   std::string stored = testing::Encoded(longName);
   stored[28] = 25;  // a length byte beyond the 20 name bytes
+  const std::string ca = std::string(1, '\xE8') + "a";  // "ča" sorts after the letters
   testing::WriteBytes(files.Log(),
                       testing::LogBytes({RawRecord(kDay + 0.1, kDay + 0.2, 0, 0, "b"),
                                          RawRecord(kDay + 0.2, kDay + 0.3, 0, 0, "B"),
                                          RawRecord(kDay + 0.3, kDay + 0.4, 0, 0, "a"),
                                          RawRecord(kDay + 0.4, kDay + 0.5, 0, 0, "a"),
                                          RawRecord(kDay + 0.5, kDay + 0.6, 0, 0, ""),
-                                         RawRecord(kDay + 0.5, kDay + 0.6, 0, 0, "\xE8" "a")}) +
+                                         RawRecord(kDay + 0.5, kDay + 0.6, 0, 0, ca)}) +
                           stored);
   ASSERT_TRUE(cont.Load(files.Log(), files.Transfers(), 24));
-  EXPECT_EQ(Names(cont), (std::vector<std::string>{"", "B", std::string(20, 'Z'), "a", "b",
-                                                   "\xE8" "a"}));
+  EXPECT_EQ(Names(cont),
+            (std::vector<std::string>{"", "B", std::string(20, 'Z'), "a", "b", ca}));
   EXPECT_EQ(cont.Connections().back().NameView(), std::string(20, 'Z'));
   for (const int outside : {cont.GetNameCount(), -1, 1000}) {
     EXPECT_EQ(cont.GetName(outside), "") << outside;
@@ -294,11 +295,15 @@ TEST_F(ContainerTest, APeriodAfterTheLastEndLeavesEveryStatisticEmpty) {
   LoadTwoConnections();
   cont.SetPeriod(kDay + 10, kDay + 11);
   EXPECT_TRUE(cont.ByConnections().Bucket().Empty());
-  for (std::size_t i = 0; i < cont.ByDays().BucketCount(); ++i) EXPECT_TRUE(cont.ByDays().Bucket(i).Empty());
+  for (std::size_t i = 0; i < cont.ByDays().BucketCount(); ++i) {
+    EXPECT_TRUE(cont.ByDays().Bucket(i).Empty());
+  }
   for (std::size_t i = 0; i < cont.ByDaysPeriod().BucketCount(); ++i) {
     EXPECT_TRUE(cont.ByDaysPeriod().Bucket(i).Empty());
   }
-  for (std::size_t i = 0; i < cont.ByHours().BucketCount(); ++i) EXPECT_TRUE(cont.ByHours().Bucket(i).Empty());
+  for (std::size_t i = 0; i < cont.ByHours().BucketCount(); ++i) {
+    EXPECT_TRUE(cont.ByHours().Bucket(i).Empty());
+  }
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ struct Reference {
     for (const LogRecord& r : log) {
       if (r.end > r.start && std::trunc(r.end - r.start) < 1) {
         const std::string name(r.Name());
-        connections.push_back({r.start, r.end, r.cost, r.impulses, name.substr(0, name.find('\0'))});
+        connections.push_back(
+            {r.start, r.end, r.cost, r.impulses, name.substr(0, name.find('\0'))});
       }
     }
     for (std::size_t i = 1; i < connections.size(); ++i) {
@@ -144,7 +145,9 @@ struct RefStatistics {
       d.end = std::min(d.end, to);
       AddTo(byConnections[0], d);
       SplitAtMidnight(byDays, d, [](double t) { return Weekday(t); });
-      const auto dayIndex = [&](double t) { return static_cast<int>(std::trunc(t) - std::trunc(from)); };
+      const auto dayIndex = [&](double t) {
+        return static_cast<int>(std::trunc(t) - std::trunc(from));
+      };
       if (dayIndex(x.start) <= 31) SplitAtMidnight(byDaysPeriod, d, dayIndex);
       SplitIntoHours(d);
     }
@@ -185,7 +188,8 @@ struct RefStatistics {
   }
 };
 
-void ExpectSameBucket(const TotalsByConnections& actual, const std::vector<RefAccumulator>& expected) {
+void ExpectSameBucket(const TotalsByConnections& actual,
+                      const std::vector<RefAccumulator>& expected) {
   ASSERT_EQ(actual.Items().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const _ConnectionPeriod& a = actual.Items()[i];
@@ -223,7 +227,8 @@ struct RandomLog {
       return std::uniform_real_distribution<double>(from, to)(random);
     };
     const auto chance = [&](double p) { return uniform(0, 1) < p; };
-    const std::vector<std::string> names = {"", "A", "B", "a", "HiNet", "\xC8" "akovec", "z z"};
+    const std::string cakovec = std::string(1, '\xC8') + "akovec";
+    const std::vector<std::string> names = {"", "A", "B", "a", "HiNet", cakovec, "z z"};
     double start = At(2001, 1, 1, 0, 0);
     for (int i = 0; i < 1500; ++i) {
       if (!chance(0.05)) start += uniform(0, 0.4);
@@ -237,7 +242,10 @@ struct RandomLog {
                                        static_cast<int>(uniform(0, 400)),
                                        names[static_cast<std::size_t>(uniform(0, 7))]);
       log.push_back(r);
-      if (chance(0.03) && i > 10) std::swap(log.back(), log[log.size() - 1 - static_cast<std::size_t>(uniform(1, 10))]);
+      if (chance(0.03) && i > 10) {
+        const auto back = static_cast<std::size_t>(uniform(1, 10));
+        std::swap(log.back(), log[log.size() - 1 - back]);
+      }
       if (chance(0.8)) transfers.push_back(Transfer(start, uniform(0, 1e9), chance(0.02)));
       if (chance(0.05)) transfers.push_back(Transfer(start, uniform(0, 1e9), false));
       if (chance(0.02)) transfers.push_back(Transfer(start + 0.001, 5, false));
@@ -265,21 +273,24 @@ TEST_P(ReferenceTest, ContainerAgreesWithReference) {
   for (std::size_t i = 0; i < ref.connections.size(); ++i) {
     const _Connection& a = cont.Connections()[i];
     const RefConnection& e = ref.connections[i];
-    ASSERT_TRUE(a.Start == e.start && a.End == e.end && a.Cost == e.cost && a.Impulses == e.impulses &&
-                a.NameView() == e.name && a.Received == e.received && a.Sent == e.sent &&
-                a.Speed == e.speed)
+    ASSERT_TRUE(a.Start == e.start && a.End == e.end && a.Cost == e.cost &&
+                a.Impulses == e.impulses && a.NameView() == e.name && a.Received == e.received &&
+                a.Sent == e.sent && a.Speed == e.speed)
         << "connection " << i;
   }
   std::vector<std::string> names;
   for (int i = 0; i < cont.GetNameCount(); ++i) names.push_back(cont.GetName(i));
   EXPECT_EQ(names, ref.names);
 
-  std::mt19937 random_periods(GetParam() + 1000);
-  std::vector<std::pair<double, double>> periods = {{cont.GetFirstStart(), cont.GetLastEnd()},
-                                                    {At(2001, 2, 1, 0, 0), At(2001, 2, 28, 23, 59)}};
+  std::mt19937 random(GetParam() + 1000);
+  const auto uniform = [&](double from, double to) {
+    return std::uniform_real_distribution<double>(from, to)(random);
+  };
+  std::vector<std::pair<double, double>> periods = {
+      {cont.GetFirstStart(), cont.GetLastEnd()}, {At(2001, 2, 1, 0, 0), At(2001, 2, 28, 23, 59)}};
   for (int i = 0; i < 8; ++i) {
-    const double from = cont.GetFirstStart() + std::uniform_real_distribution<double>(-2, 300)(random_periods);
-    periods.emplace_back(from, from + std::uniform_real_distribution<double>(0, 60)(random_periods));
+    const double from = cont.GetFirstStart() + uniform(-2, 300);
+    periods.emplace_back(from, from + uniform(0, 60));
   }
   for (const auto& [from, to] : periods) {
     SCOPED_TRACE("period " + std::to_string(from) + " to " + std::to_string(to));

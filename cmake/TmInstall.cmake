@@ -1,0 +1,18 @@
+# Installed layout: the program directory is <prefix>/lib/tarimetar (the
+# programs, libdunstat.so, liblang.so, Lng/), and <prefix>/bin holds links to
+# the executables, so each program still finds its libraries next to its real
+# path.
+set(tm_program_dir lib/tarimetar)
+set(tm_programs tarimetar-cli)
+if(TM_BUILD_GUI)
+  list(APPEND tm_programs tarimetar)
+endif()
+install(TARGETS ${tm_programs} RUNTIME DESTINATION ${tm_program_dir})
+foreach(program IN LISTS tm_programs)
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${program}\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+    file(REMOVE \"\${link}\")
+    file(CREATE_LINK \"../${tm_program_dir}/${program}\" \"\${link}\" SYMBOLIC)
+    message(STATUS \"Installing link: \${link}\")")
+endforeach()
