@@ -93,8 +93,9 @@ void Aggregate(tarimetar::STRConnectionCont& cont, DateTime from, DateTime to) {
 
 DateTime DoubleAt(std::string_view bytes, std::size_t offset) {
   DateTime value = 0;
-  if (bytes.size() >= offset + sizeof value)
+  if (bytes.size() >= offset + sizeof value) {
     std::memcpy(&value, bytes.data() + offset, sizeof value);
+  }
   return value;
 }
 

@@ -47,10 +47,12 @@ std::vector<std::string> Lines(const std::string& text) {
 class StatsCliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::WriteBytes(log(), Encoded(MakeLogRecord(kLokalniStart, kLokalniEnd, 16.5, 10, "Lokalni")) +
-                                   Encoded(MakeLogRecord(kHiNetStart, kHiNetEnd, 4, 9, "HiNet")) +
-                                   Encoded(MakeLogRecord(At(2001, 3, 20, 9, 0), At(2001, 3, 20, 12, 0),
-                                                         3, 10, "Čakovec")));
+    const DateTime cakovecStart = At(2001, 3, 20, 9, 0);
+    const DateTime cakovecEnd = At(2001, 3, 20, 12, 0);
+    testing::WriteBytes(log(),
+                        Encoded(MakeLogRecord(kLokalniStart, kLokalniEnd, 16.5, 10, "Lokalni")) +
+                            Encoded(MakeLogRecord(kHiNetStart, kHiNetEnd, 4, 9, "HiNet")) +
+                            Encoded(MakeLogRecord(cakovecStart, cakovecEnd, 3, 10, "Čakovec")));
     testing::WriteBytes(dir.File("log.stt"), Encoded(TransferRecord{kHiNetStart, 3000, 1000, 0}));
   }
 
@@ -152,7 +154,8 @@ TEST_F(StatsCliTest, Failures) {
       {"a log of 53 bytes", good.substr(0, 53), "--kind types" + period, 2, "cannot load"},
       {"an unknown kind", good, "--kind months" + period, 2, "--kind must be"},
       {"a period ending before it starts", good,
-       "--kind types --from 2001-03-02T00:00:00 --to 2001-03-01T00:00:00", 2, "--from is after --to"},
+       "--kind types --from 2001-03-02T00:00:00 --to 2001-03-01T00:00:00", 2,
+       "--from is after --to"},
       {"no period", good, "--kind types", 2, "missing option --from"},
   };
   for (const Case& c : cases) {

@@ -93,8 +93,9 @@ double QuantityValue(const _ConnectionPeriod& e, int quantity, bool roundKilobyt
 
 TStatistics::TStatistics(STRConnectionCont& container, TextLookup texts, DateFormat shortDate)
     : container_(container), texts_(std::move(texts)), shortDate_(std::move(shortDate)) {
-  if (!texts_)
+  if (!texts_) {
     texts_ = [](std::string_view, std::string_view builtin) { return std::string(builtin); };
+  }
   if (!shortDate_) shortDate_ = DefaultShortDate;
   std::copy(kDefaultDayNames.begin(), kDefaultDayNames.end(), dayNames_.begin());
   pieChart_.visible = false;

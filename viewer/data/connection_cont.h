@@ -42,7 +42,9 @@ class STRConnectionCont {
   // out. False for an empty log name, maxHours not above 0, a log of size 0
   // or not a multiple of 52 bytes (nothing changes), or a transfer file of
   // size 0 or not a multiple of 20 bytes (connections loaded without bytes).
-  // The statistics are recomputed only by the next SetPeriod.
+  // Connections whose transfer record gives more than kMaxTransferReceived
+  // bytes received are dropped; their names stay listed. The statistics are
+  // recomputed only by the next SetPeriod.
   bool Load(const std::string& logFile, const std::string& transferFile, double maxHours);
 
   int GetNameCount() const;

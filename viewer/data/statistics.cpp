@@ -69,8 +69,9 @@ _ConnectionPeriod* TotalsByConnections::Find(const char* name) {
 // added that name before.
 _ConnectionPeriod& TotalsByConnections::AccumulatorFor(const _Connection& x) {
   if (x.NameId == kNoNameId) anonymous_ = true;
-  if (const std::int32_t* item = ItemOfNameId(x.NameId))
+  if (const std::int32_t* item = ItemOfNameId(x.NameId)) {
     return items_[static_cast<std::size_t>(*item)];
+  }
   _ConnectionPeriod* e = anonymous_ ? Find(x.Name) : nullptr;
   if (e == nullptr) {
     e = &items_.emplace_back();

@@ -261,13 +261,13 @@ struct RandomLog {
 class ReferenceTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(ReferenceTest, ContainerAgreesWithReference) {
-  const RandomLog random(GetParam());
+  const RandomLog randomLog(GetParam());
   testing::LogDir files;
-  files.WriteLog(random.log);
-  files.WriteTransfers(random.transfers);
+  files.WriteLog(randomLog.log);
+  files.WriteTransfers(randomLog.transfers);
   STRConnectionCont cont;
   ASSERT_TRUE(cont.Load(files.Log(), files.Transfers(), 24));
-  const Reference ref(random.log, random.transfers);
+  const Reference ref(randomLog.log, randomLog.transfers);
 
   ASSERT_EQ(cont.Connections().size(), ref.connections.size());
   for (std::size_t i = 0; i < ref.connections.size(); ++i) {
@@ -282,9 +282,9 @@ TEST_P(ReferenceTest, ContainerAgreesWithReference) {
   for (int i = 0; i < cont.GetNameCount(); ++i) names.push_back(cont.GetName(i));
   EXPECT_EQ(names, ref.names);
 
-  std::mt19937 random(GetParam() + 1000);
+  std::mt19937 periodRandom(GetParam() + 1000);
   const auto uniform = [&](double from, double to) {
-    return std::uniform_real_distribution<double>(from, to)(random);
+    return std::uniform_real_distribution<double>(from, to)(periodRandom);
   };
   std::vector<std::pair<double, double>> periods = {
       {cont.GetFirstStart(), cont.GetLastEnd()}, {At(2001, 2, 1, 0, 0), At(2001, 2, 28, 23, 59)}};

@@ -41,7 +41,9 @@ void AppendRows(std::vector<Row>& rows, std::size_t bucket, const TotalsByConnec
 
 std::vector<Row> RowsOf(const BucketStatistics& statistics) {
   std::vector<Row> rows;
-  for (std::size_t i = 0; i < statistics.BucketCount(); ++i) AppendRows(rows, i, statistics.Bucket(i));
+  for (std::size_t i = 0; i < statistics.BucketCount(); ++i) {
+    AppendRows(rows, i, statistics.Bucket(i));
+  }
   return rows;
 }
 

@@ -45,7 +45,9 @@ class LogDir {
  public:
   std::string Log() const { return dir_.File("veza.dat"); }
   std::string Transfers() const { return dir_.File("veza.stt"); }
-  void WriteLog(const std::vector<LogRecord>& records) const { WriteBytes(Log(), LogBytes(records)); }
+  void WriteLog(const std::vector<LogRecord>& records) const {
+    WriteBytes(Log(), LogBytes(records));
+  }
   void WriteTransfers(const std::vector<TransferRecord>& records) const {
     WriteBytes(Transfers(), TransferBytes(records));
   }
