@@ -221,9 +221,9 @@ void TfrmTarimetar::createGauges() {
     int panel;
     int rightMargin;
   } gauges[] = {{"grfDL", "teal", 0, 1}, {"grfUL", "grey", 1, 2}};
-  for (const auto& spec : gauges) {
+  for (const auto& entry : gauges) {
     auto* gauge = new QProgressBar(rates);
-    gauge->setObjectName(QString::fromLatin1(spec.name));
+    gauge->setObjectName(QString::fromLatin1(entry.name));
     gauge->setOrientation(Qt::Vertical);
     gauge->setTextVisible(false);
     gauge->setRange(0, 1);
@@ -232,8 +232,8 @@ void TfrmTarimetar::createGauges() {
     gauge->setStyleSheet(
         QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
                        "QProgressBar::chunk { background: %1; }")
-            .arg(QString::fromLatin1(spec.color)));
-    rates->addGauge(spec.panel, gauge, spec.rightMargin);
+            .arg(QString::fromLatin1(entry.color)));
+    rates->addGauge(entry.panel, gauge, entry.rightMargin);
   }
 }
 

@@ -11,13 +11,11 @@
 
 #include "counter/core/ports/connection_logger.h"
 #include "counter/core/ports/controls.h"
-#include "counter/core/ports/dialup_control.h"
 #include "counter/core/ports/display.h"
 #include "counter/core/ports/gauges.h"
 #include "counter/core/ports/messages.h"
 #include "counter/core/ports/shell.h"
 #include "counter/core/ports/sound.h"
-#include "counter/core/ports/statistics_library.h"
 #include "counter/core/ports/telephony_control.h"
 #include "counter/core/ports/timers.h"
 
@@ -28,6 +26,9 @@ class QWidget;
 
 // Qt adapters of the core's ports.
 namespace tarimetar {
+
+class TelephonyLine;
+class TelephonyWatcher;
 
 QString ToQString(const std::string& utf8);
 QString ToQString(std::string_view utf8);
@@ -143,9 +144,6 @@ class QtGauges final : public TransferGauges {
 // so no command can run in the middle of the caller's steps.
 void WaitWithEventsRunning(int milliseconds);
 
-class TelephonyWatcher;
-class TelephonyLine;
-
 // The telephony line monitor as the settings switch it: the watcher of
 // line 0, whose call states are polled on the user-interface thread while
 // the line is open.
@@ -160,30 +158,9 @@ class TapiLineMonitor final : public TelephonyControl {
   bool TapiOpen() const override;
   bool CallInProgress() const override;
 
-  QTimer* PollTimer() const { return poll_; }
-
  private:
   TelephonyWatcher& watcher_;
   QTimer* poll_;
-};
-
-// The statistics library while none is bound: the fallback values.
-class UnboundStatisticsLibrary final : public StatisticsLibrary {
- public:
-  bool IsBound() const override { return false; }
-  void StartStatistics() override {}
-  std::string IP() override { return "0.0.0.0"; }
-  std::int32_t Speed() override { return 0; }
-  std::uint32_t TotalReceived() override { return 0; }
-  std::uint32_t TotalSent() override { return 0; }
-  TransferRates Transfer() override { return {}; }
-};
-
-// No dial-up links known: hanging up does nothing, the speed is 0.
-class NoDialupControl final : public DialupControl {
- public:
-  void HangUpAll() override {}
-  std::int64_t TotalConnectSpeed() override { return 0; }
 };
 
 // Logs nothing: for a window whose connections go to the log files of its
