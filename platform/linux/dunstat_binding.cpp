@@ -1,23 +1,16 @@
 #include "platform/linux/dunstat_binding.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <iterator>
 #include <utility>
 
 #include "dunstat/dunstat.h"
+#include "platform/linux/program_library.h"
 
 namespace tarimetar {
 namespace {
 
 constexpr const char* kNoAddress = "0.0.0.0";
-
-template <typename Fn>
-bool Resolve(void* handle, const char* name, Fn& target) {
-  target = reinterpret_cast<Fn>(dlsym(handle, name));
-  return target != nullptr;
-}
 
 }  // namespace
 
@@ -30,11 +23,7 @@ StatisticsLibraryBinding::~StatisticsLibraryBinding() { UnbindStatisticsLibrary(
 
 void StatisticsLibraryBinding::BindStatisticsLibrary() {
   UnbindStatisticsLibrary();
-  // Only by absolute path: never the library search path or the current
-  // directory.
-  if (programDirectory_.empty() || programDirectory_.front() != '/') return;
-  const std::string path = programDirectory_ + TM_DUNSTAT_LIBRARY_FILE;
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = OpenProgramLibrary(programDirectory_, TM_DUNSTAT_LIBRARY_FILE);
   if (handle_ == nullptr) return;
   if (!ResolveEntryPoints()) {
     messages_.Beep();
@@ -45,20 +34,19 @@ void StatisticsLibraryBinding::BindStatisticsLibrary() {
 bool StatisticsLibraryBinding::ResolveEntryPoints() {
   // Every lookup runs, so the library is judged on all seven at once.
   const bool resolved[] = {
-      Resolve(handle_, "DLL_StartStatistics", entry_.startStatistics),
-      Resolve(handle_, "DLL_GetDevice", entry_.getDevice),
-      Resolve(handle_, "DLL_GetIP", entry_.getIp),
-      Resolve(handle_, "DLL_GetSpeed", entry_.getSpeed),
-      Resolve(handle_, "DLL_GetTotalReceived", entry_.getTotalReceived),
-      Resolve(handle_, "DLL_GetTotalSent", entry_.getTotalSent),
-      Resolve(handle_, "DLL_GetTransfer", entry_.getTransfer),
+      ResolveEntryPoint(handle_, "DLL_StartStatistics", entry_.startStatistics),
+      ResolveEntryPoint(handle_, "DLL_GetDevice", entry_.getDevice),
+      ResolveEntryPoint(handle_, "DLL_GetIP", entry_.getIp),
+      ResolveEntryPoint(handle_, "DLL_GetSpeed", entry_.getSpeed),
+      ResolveEntryPoint(handle_, "DLL_GetTotalReceived", entry_.getTotalReceived),
+      ResolveEntryPoint(handle_, "DLL_GetTotalSent", entry_.getTotalSent),
+      ResolveEntryPoint(handle_, "DLL_GetTransfer", entry_.getTransfer),
   };
   return std::all_of(std::begin(resolved), std::end(resolved), [](bool ok) { return ok; });
 }
 
 void StatisticsLibraryBinding::UnbindStatisticsLibrary() {
-  if (handle_ != nullptr) dlclose(handle_);
-  handle_ = nullptr;
+  CloseProgramLibrary(handle_);
   entry_ = EntryPoints();
 }
 

@@ -1,7 +1,5 @@
 #include "platform/linux/language_library.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "counter/core/settings.h"
 #include "lang/lang_api.h"
 #include "lang/lng_file.h"
+#include "platform/linux/program_library.h"
 
 namespace tarimetar {
 namespace {
@@ -32,12 +31,6 @@ std::string_view FirstNonEmptyEnv(std::initializer_list<const char*> names) {
     if (value != nullptr && *value != '\0') return value;
   }
   return {};
-}
-
-template <typename Fn>
-bool Resolve(void* handle, const char* name, Fn& target) {
-  target = reinterpret_cast<Fn>(dlsym(handle, name));
-  return target != nullptr;
 }
 
 }  // namespace
@@ -62,11 +55,7 @@ void LanguageLibrary::LangLoad() { LangLoad(SystemDefaultLanguageId()); }
 
 void LanguageLibrary::LangLoad(int systemLanguageId) {
   LangUnload();
-  // Only by absolute path: never the library search path or the current
-  // directory.
-  if (programDirectory_.empty() || programDirectory_.front() != '/') return;
-  const std::string path = programDirectory_ + TM_LANG_LIBRARY_FILE;
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = OpenProgramLibrary(programDirectory_, TM_LANG_LIBRARY_FILE);
   if (handle_ == nullptr) return;
   if (!ResolveEntryPoints() || !TakeBuffers()) {
     messages_.Beep();
@@ -79,16 +68,16 @@ void LanguageLibrary::LangLoad(int systemLanguageId) {
 bool LanguageLibrary::ResolveEntryPoints() {
   // Every lookup runs, so the library is judged on all ten at once.
   const bool resolved[] = {
-      Resolve(handle_, "DLL_DlphGetSendBuffer1", entry_.getSendBuffer1),
-      Resolve(handle_, "DLL_DlphGetSendBuffer2", entry_.getSendBuffer2),
-      Resolve(handle_, "DLL_DlphGetReceiveBuffer", entry_.getReceiveBuffer),
-      Resolve(handle_, "DLL_DlphSetDirectory", entry_.setDirectory),
-      Resolve(handle_, "DLL_DlphSetLanguage", entry_.setLanguage),
-      Resolve(handle_, "DLL_DlphGetLangString", entry_.getLangString),
-      Resolve(handle_, "DLL_DlphGetLanguageName", entry_.getLanguageName),
-      Resolve(handle_, "DLL_DlphGetNumOfLanguages", entry_.getNumOfLanguages),
-      Resolve(handle_, "DLL_DlphGetLanguageAuthor", entry_.getLanguageAuthor),
-      Resolve(handle_, "DLL_DlphGetLanguageFile", entry_.getLanguageFile),
+      ResolveEntryPoint(handle_, "DLL_DlphGetSendBuffer1", entry_.getSendBuffer1),
+      ResolveEntryPoint(handle_, "DLL_DlphGetSendBuffer2", entry_.getSendBuffer2),
+      ResolveEntryPoint(handle_, "DLL_DlphGetReceiveBuffer", entry_.getReceiveBuffer),
+      ResolveEntryPoint(handle_, "DLL_DlphSetDirectory", entry_.setDirectory),
+      ResolveEntryPoint(handle_, "DLL_DlphSetLanguage", entry_.setLanguage),
+      ResolveEntryPoint(handle_, "DLL_DlphGetLangString", entry_.getLangString),
+      ResolveEntryPoint(handle_, "DLL_DlphGetLanguageName", entry_.getLanguageName),
+      ResolveEntryPoint(handle_, "DLL_DlphGetNumOfLanguages", entry_.getNumOfLanguages),
+      ResolveEntryPoint(handle_, "DLL_DlphGetLanguageAuthor", entry_.getLanguageAuthor),
+      ResolveEntryPoint(handle_, "DLL_DlphGetLanguageFile", entry_.getLanguageFile),
   };
   return std::all_of(std::begin(resolved), std::end(resolved), [](bool ok) { return ok; });
 }
@@ -104,8 +93,7 @@ bool LanguageLibrary::TakeBuffers() {
 }
 
 void LanguageLibrary::LangUnload() {
-  if (handle_ != nullptr) dlclose(handle_);
-  handle_ = nullptr;
+  CloseProgramLibrary(handle_);
   entry_ = EntryPoints();
   sendBuffer1_ = nullptr;
   receiveBuffer_ = nullptr;

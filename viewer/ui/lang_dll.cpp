@@ -1,30 +1,13 @@
 #include "viewer/ui/lang_dll.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 
 #include "lang/lang_api.h"
+#include "platform/linux/program_library.h"
 
 namespace tarimetar {
-namespace {
-
-template <typename Fn>
-bool Bind(void* handle, const char* name, Fn& target) {
-  target = reinterpret_cast<Fn>(dlsym(handle, name));
-  return target != nullptr;
-}
-
-}  // namespace
-
 TLangDll::TLangDll(const std::string& programDirectory) {
-  // Only by absolute path: never the library search path or the current
-  // directory.
-  if (programDirectory.empty() || programDirectory.front() != '/') return;
-  std::string path = programDirectory;
-  if (path.back() != '/') path += '/';
-  path += TM_LANG_LIBRARY_FILE;
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = OpenProgramLibrary(programDirectory, TM_LANG_LIBRARY_FILE);
   if (handle_ != nullptr && !Resolve()) Release();
 }
 
@@ -32,20 +15,19 @@ TLangDll::~TLangDll() { Release(); }
 
 bool TLangDll::Resolve() {
   const bool resolved[] = {
-      Bind(handle_, "DLL_SetDirectory", setDirectory_),
-      Bind(handle_, "DLL_SetLanguage", setLanguage_),
-      Bind(handle_, "DLL_GetLangString", getLangString_),
-      Bind(handle_, "DLL_GetNumOfLanguages", getNumOfLanguages_),
-      Bind(handle_, "DLL_GetLanguageName", getLanguageName_),
-      Bind(handle_, "DLL_GetLanguageAuthor", getLanguageAuthor_),
-      Bind(handle_, "DLL_GetLanguageFile", getLanguageFile_),
+      ResolveEntryPoint(handle_, "DLL_SetDirectory", setDirectory_),
+      ResolveEntryPoint(handle_, "DLL_SetLanguage", setLanguage_),
+      ResolveEntryPoint(handle_, "DLL_GetLangString", getLangString_),
+      ResolveEntryPoint(handle_, "DLL_GetNumOfLanguages", getNumOfLanguages_),
+      ResolveEntryPoint(handle_, "DLL_GetLanguageName", getLanguageName_),
+      ResolveEntryPoint(handle_, "DLL_GetLanguageAuthor", getLanguageAuthor_),
+      ResolveEntryPoint(handle_, "DLL_GetLanguageFile", getLanguageFile_),
   };
   return std::all_of(std::begin(resolved), std::end(resolved), [](bool ok) { return ok; });
 }
 
 void TLangDll::Release() {
-  if (handle_ != nullptr) dlclose(handle_);
-  handle_ = nullptr;
+  CloseProgramLibrary(handle_);
   setDirectory_ = nullptr;
   setLanguage_ = nullptr;
   getLangString_ = nullptr;
