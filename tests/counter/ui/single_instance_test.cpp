@@ -44,6 +44,8 @@ class SingleInstanceTest : public ::testing::Test {
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
+    // The build tree's program directory is writable: keep the data out of it.
+    environment.insert(QStringLiteral("TARIMETAR_HOME"), home_.filePath(QStringLiteral("tarimetar")));
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(qEnvironmentVariable("TARIMETAR_PROGRAM"), {});
