@@ -16,3 +16,10 @@ foreach(program IN LISTS tm_programs)
     file(CREATE_LINK \"../${tm_program_dir}/${program}\" \"\${link}\" SYMBOLIC)
     message(STATUS \"Installing link: \${link}\")")
 endforeach()
+
+# The desktop menu entry and its icon (the idle tray icon).
+if(TM_BUILD_GUI)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/tarimetar.desktop DESTINATION share/applications)
+  install(FILES ${CMAKE_BINARY_DIR}/counter/ui/icons/GLAVNA.png
+          DESTINATION share/icons/hicolor/64x64/apps RENAME tarimetar.png)
+endif()
