@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "common/codepage.h"
 #include "lang/lng_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto section : {tarimetar::kLngLanguageSection, tarimetar::kLngTextsSection}) {
     for (const auto& key : file.Keys(section)) {
       const std::string value = file.Value(section, key);
-      if (!tarimetar::IsWellFormedUtf8(value)) std::abort();
-      if (!tarimetar::IsWellFormedUtf8(tarimetar::Utf8Prefix(value, size % 64))) std::abort();
+      if (!tarimetar::IsValidUtf8(value)) std::abort();
+      if (!tarimetar::IsValidUtf8(tarimetar::Utf8Prefix(value, size % 64))) std::abort();
     }
   }
   return 0;

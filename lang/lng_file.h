@@ -52,7 +52,6 @@ std::string UnquoteLngValue(std::string_view raw);
 // File bytes as UTF-8 text: valid UTF-8 stays (without a leading byte-order
 // mark), anything else is read as Windows-1250.
 std::string DecodeLngText(std::string_view bytes);
-bool IsWellFormedUtf8(std::string_view bytes);
 
 // The longest prefix of text of at most maxBytes bytes that does not end
 // inside a UTF-8 sequence.

@@ -83,7 +83,8 @@ void CountingEngine::EndCount() {
 
   ResetCharges();
   SetIdleControlsEnabled(true);
-  ports_.controls.SetEnabled("menStart", flags_.manualMode);
+  // Only offered again in manual mode; otherwise left as detection set it.
+  if (flags_.manualMode) ports_.controls.SetEnabled("menStart", true);
 
   flags_.disconnectAtImpulseEnd = false;
   for (const char* item : {"popDisconnectImpulse", "menDisconnectImpulse"}) {

@@ -1,7 +1,9 @@
 #include "counter/dialup/link_control.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace tarimetar {
 
@@ -9,12 +11,20 @@ DialupLinkControl::DialupLinkControl(DialupConnections& connections, Wait wait)
     : connections_(connections), wait_(std::move(wait)) {}
 
 void DialupLinkControl::HangUpAll() {
+  std::optional<std::vector<DialupConnection>> active;
   try {
-    const auto active = connections_.Enumerate();
-    if (!active || active->empty()) return;
-    for (const DialupConnection& connection : *active) connections_.HangUp(connection.handle);
+    active = connections_.Enumerate();
   } catch (const std::exception&) {
-    return;  // a hang-up that fails is left to the user
+    return;
+  }
+  if (!active || active->empty()) return;
+  // One link that cannot be hung up must not keep the others charging.
+  for (const DialupConnection& connection : *active) {
+    try {
+      connections_.HangUp(connection.handle);
+    } catch (const std::exception&) {
+      continue;
+    }
   }
   if (wait_) wait_(kHangUpWaitMs);
 }

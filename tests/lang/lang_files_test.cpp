@@ -8,6 +8,7 @@
 #include <set>
 
 #include "common/decimal.h"
+#include "common/codepage.h"
 #include "lang/lng_file.h"
 #include "lang_test_support.h"
 
@@ -110,7 +111,7 @@ TEST(LanguageFiles, HaveATextForEveryKeyOfBothPrograms) {
 TEST(LanguageFiles, HoldTheValuesWithAFixedMeaning) {
   for (const auto& [file, lng] : ShippedFiles()) {
     SCOPED_TRACE(file);
-    EXPECT_TRUE(IsWellFormedUtf8(testing::ReadFile(SourceDir() / "lang/Lng" / file)));
+    EXPECT_TRUE(IsValidUtf8(testing::ReadFile(SourceDir() / "lang/Lng" / file)));
     EXPECT_EQ(Text(lng, "IDS_PROGRAM_NAME"), "1");
     EXPECT_EQ(Text(lng, "MAIN_FONT_NAME"), "Arial");
     EXPECT_TRUE(ParseInteger(Text(lng, "DESC_CHARSET")));

@@ -1,3 +1,4 @@
+#include "common/codepage.h"
 #include "lang/lng_file.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +71,10 @@ TEST(LngFile, ReadsAFileThatIsNotUtf8AsWindows1250) {
 }
 
 TEST(Utf8, ValidityFollowsTheStandard) {
-  EXPECT_TRUE(IsWellFormedUtf8("plain, č, €, \xF0\x9F\x98\x80"));
+  EXPECT_TRUE(IsValidUtf8("plain, č, €, \xF0\x9F\x98\x80"));
   for (const char* bad : {"\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC4", "\x8D",
                           "\xE2\x82", "\xFF"}) {
-    EXPECT_FALSE(IsWellFormedUtf8(bad)) << "bytes of " << bad;
+    EXPECT_FALSE(IsValidUtf8(bad)) << "bytes of " << bad;
   }
 }
 

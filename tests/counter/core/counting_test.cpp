@@ -347,12 +347,21 @@ TEST_F(CountingTest, EndCountLogsTheLastTickAndReturnsToIdle) {
   EXPECT_EQ(display.trayTip, "Tarimetar 3.6, Test");
 }
 
+// Manual mode offers Start again; otherwise menStart stays as the detection
+// left it (the telephony idle state enables it just before EndCount).
 TEST_F(CountingTest, EndCountOffersStartAgainOnlyInManualMode) {
-  for (bool manual : {false, true}) {
-    flags.manualMode = manual;
+  struct Case {
+    bool manual;
+    bool enabledBefore;
+    bool enabledAfter;
+  };
+  for (const Case c : {Case{true, false, true}, Case{false, false, false},
+                       Case{false, true, true}}) {
+    flags.manualMode = c.manual;
     engine.BeginCount();
+    controls.SetEnabled("menStart", c.enabledBefore);
     engine.EndCount();
-    EXPECT_EQ(controls.Enabled("menStart"), manual);
+    EXPECT_EQ(controls.Enabled("menStart"), c.enabledAfter) << c.manual << c.enabledBefore;
   }
 }
 
