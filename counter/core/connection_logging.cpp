@@ -94,6 +94,7 @@ FileConnectionLogger::FileConnectionLogger(std::string dataDir, const CounterSet
       journal_(dataDir_) {}
 
 void FileConnectionLogger::LogConnection(const FinishedConnection& connection) {
+  LogUnloggedJournal();  // an earlier connection first, to keep the order
   if (!settings_.AutoWrite) {
     const std::string question =
         ports_.texts.GetLangText("IDS_WANT_TO_SAVE", "Da li želite snimiti ovu vezu u datoteku?");
@@ -103,17 +104,27 @@ void FileConnectionLogger::LogConnection(const FinishedConnection& connection) {
     }
   }
   const LogRecord log = MakeLogRecord(connection);
-  // A journal stays when an append failed, so the next start can retry it.
-  if (AppendBoth(log, MakeTransferRecord(log.start), false)) {
+  const TransferRecord transfer = MakeTransferRecord(log.start);
+  if (AppendBoth(log, transfer, false)) {
     DropJournal();
-  } else {
-    journalWritten_ = false;
+    return;
   }
+  // The finished connection, not its last tick, is kept for a later attempt
+  // (the next connection or the next start).
+  if (!unloggedInJournal_) unloggedInJournal_ = journal_.Write({log, transfer});
+  journalWritten_ = false;
 }
 
 void FileConnectionLogger::UpdateJournal(const FinishedConnection& soFar) {
   const std::uint32_t now = ports_.clock.TickCount();
   if (journalWritten_ && now - lastJournalTick_ < kJournalIntervalMs) return;
+  if (!LogUnloggedJournal()) {
+    // The journal keeps the connection that could not be logged; it is
+    // tried again after the interval.
+    journalWritten_ = true;
+    lastJournalTick_ = now;
+    return;
+  }
   const LogRecord log = MakeLogRecord(soFar);
   if (journal_.Write({log, MakeTransferRecord(log.start)})) {
     journalWritten_ = true;
@@ -163,8 +174,18 @@ bool FileConnectionLogger::AppendBoth(const LogRecord& log, const TransferRecord
   return logResult != AppendResult::Failed && transferResult != AppendResult::Failed;
 }
 
-void FileConnectionLogger::DropJournal() {
+bool FileConnectionLogger::LogUnloggedJournal() {
+  if (!unloggedInJournal_) return true;
+  const std::optional<JournalEntry> entry = journal_.Read();
+  if (entry && !AppendBoth(entry->log, entry->transfer, true)) return false;
   journal_.Remove();
+  unloggedInJournal_ = false;
+  return true;
+}
+
+// A journal holding a connection that could not be logged stays.
+void FileConnectionLogger::DropJournal() {
+  if (!unloggedInJournal_) journal_.Remove();
   journalWritten_ = false;
 }
 

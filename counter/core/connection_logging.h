@@ -55,7 +55,8 @@ class FileConnectionLogger final : public ConnectionLogger {
                        const CounterFlags& flags, LoggerPorts ports);
 
   // Asks first when AutoWrite is off; then appends one record to each file
-  // that is not read-only, and removes the journal.
+  // that is not read-only, and removes the journal. When an append fails the
+  // finished connection stays in the journal and is logged later.
   void LogConnection(const FinishedConnection& connection) override;
   // Called on every counting tick with the connection as it stands; rewrites
   // the journal on the first call and then whenever 10 s have passed.
@@ -71,6 +72,9 @@ class FileConnectionLogger final : public ConnectionLogger {
   TransferRecord MakeTransferRecord(DateTime start) const;
   // Both appends; false when one of them failed (not merely read-only).
   bool AppendBoth(const LogRecord& log, const TransferRecord& transfer, bool replay);
+  // Logs the connection a failed LogConnection left in the journal; false
+  // when that fails again. True when there is none.
+  bool LogUnloggedJournal();
   void DropJournal();
 
   std::string dataDir_;
@@ -79,6 +83,9 @@ class FileConnectionLogger final : public ConnectionLogger {
   LoggerPorts ports_;
   ConnectionJournal journal_;
   bool journalWritten_ = false;
+  // The journal holds a finished connection whose logging failed; it is not
+  // overwritten until that connection is logged.
+  bool unloggedInJournal_ = false;
   std::uint32_t lastJournalTick_ = 0;
 };
 

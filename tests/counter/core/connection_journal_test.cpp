@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +136,37 @@ TEST_F(JournalTest, AMalformedJournalIsDiscarded) {
     EXPECT_FALSE(testing::FileExists(dir.File("veza.jnl")));
   }
   EXPECT_FALSE(testing::FileExists(dir.File("veza.dat")));
+}
+
+// An append that fails (here the transfer file is a directory) keeps the
+// finished connection in the journal: the next connection neither overwrites
+// nor drops it, and logs it once the file can be written.
+TEST_F(JournalTest, AConnectionThatCouldNotBeLoggedIsKeptUntilItIs) {
+  Counter counter(dir.Path());
+  ASSERT_EQ(::mkdir(dir.File("veza.stt").c_str(), 0755), 0);
+  counter.logger.UpdateJournal(AtTick(1));
+  counter.logger.LogConnection(AtTick(30));
+  ASSERT_TRUE(Journal());
+  EXPECT_EQ(Journal()->log.end, AtTick(30).end);
+
+  FinishedConnection next = AtTick(1);
+  next.start = kStart + 1;
+  counter.clock.Advance(1000);
+  counter.logger.UpdateJournal(next);
+  counter.settings.AutoWrite = false;
+  counter.messages.QueueAnswer(false);
+  counter.logger.LogConnection(next);
+  ASSERT_TRUE(Journal());
+  EXPECT_EQ(Journal()->log.start, kStart);
+
+  ASSERT_EQ(::rmdir(dir.File("veza.stt").c_str()), 0);
+  counter.clock.Advance(1000);
+  counter.logger.UpdateJournal(next);
+  ASSERT_EQ(Log().size(), 1u);
+  ASSERT_EQ(Transfers().size(), 1u);
+  EXPECT_EQ(Transfers()[0].start, kStart);
+  ASSERT_TRUE(Journal());
+  EXPECT_EQ(Journal()->log.start, next.start);
 }
 
 // A real counter process killed with SIGKILL while it rewrites its journal
