@@ -11,7 +11,7 @@ dir="$root/build/fuzz"
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTM_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTM_BUILD_GUI=OFF -DTM_BUILD_TESTS=OFF -DTM_BUILD_BENCH=OFF >/dev/null
-targets=$(sed -n 's/^ *add_executable(\([a-z_]*_fuzz\) .*/\1/p' "$root/fuzz/CMakeLists.txt")
+targets=$(sed -n 's/^ *tm_add_fuzzer(\([a-z_]*_fuzz\)[ )].*/\1/p' "$root/fuzz/CMakeLists.txt")
 # shellcheck disable=SC2086
 cmake --build "$dir" -j 2 --target $targets
 scratch=$(mktemp -d)
