@@ -6,7 +6,7 @@ set -eu
 PACKAGES="build-essential g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils tzdata
   clang libclang-rt-14-dev"
 
 missing=""
