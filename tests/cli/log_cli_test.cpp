@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "common/datetime.h"
 #include "tests/counter/core/log_files.h"
+#include "tests/support/run_cli.h"
 
 namespace tarimetar {
 namespace {
@@ -15,11 +15,7 @@ namespace {
 using testing::Encoded;
 using testing::MakeLogRecord;
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
 class LogCliTest : public ::testing::Test {
  protected:
@@ -37,21 +33,13 @@ class LogCliTest : public ::testing::Test {
                                                   Encoded(TransferRecord{april1, 0, 0, 0}));
   }
 
-  // Runs the tool with a shell command line after its name.
-  CliRun Cli(const std::string& arguments, const std::string& environment = "") const {
-    const char* cli = std::getenv("TARIMETAR_CLI");
-    EXPECT_NE(cli, nullptr);
-    const std::string out = output.File("out");
-    const std::string err = output.File("err");
-    const std::string command = environment + " '" + (cli ? cli : "false") + "' " + arguments +
-                                " >'" + out + "' 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadBytes(out),
-            testing::ReadBytes(err)};
+  // Runs the tool with a command line after its name; environment holds
+  // NAME=value entries.
+  CliRun Cli(const std::string& arguments, const std::vector<std::string>& environment = {}) const {
+    return testing::RunCli(testing::SplitArguments(arguments), environment);
   }
 
   testing::TempDir dir;
-  testing::TempDir output;
 };
 
 TEST_F(LogCliTest, ReportPrintsTheTextExportLines) {
@@ -107,7 +95,7 @@ TEST_F(LogCliTest, ExportJsonIsAnArrayOfObjects) {
 }
 
 TEST_F(LogCliTest, TheDataDirectoryIsTheDefault) {
-  const CliRun run = Cli("export --format csv", "TARIMETAR_HOME='" + dir.Path() + "'");
+  const CliRun run = Cli("export --format csv", {"TARIMETAR_HOME=" + dir.Path()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("HiNet"), std::string::npos);
 }

@@ -1,10 +1,8 @@
 // Runs the real tarimetar-cli (path in TARIMETAR_CLI) with its settings and
 // data directories in a temporary directory: import-reg, and charge with a
 // tariff file.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,19 +11,14 @@
 #include "counter/core/atomic_file.h"
 #include "counter/core/settings.h"
 #include "platform/linux/registry_file_store.h"
-
-extern char** environ;
+#include "tests/support/run_cli.h"
 
 namespace tarimetar {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using RunResult = testing::CliRun;
 
 class SettingsCliTest : public ::testing::Test {
  protected:
@@ -38,32 +31,7 @@ class SettingsCliTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  RunResult Run(std::vector<std::string> args) const {
-    const char* cli = std::getenv("TARIMETAR_CLI");
-    EXPECT_NE(cli, nullptr) << "TARIMETAR_CLI is not set";
-    RunResult result;
-    if (cli == nullptr) return result;
-    args.insert(args.begin(), cli);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::string outPath = (root_ / "stdout").string();
-    const std::string errPath = (root_ / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, cli, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0);
-    int status = 0;
-    if (rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-      result.exitCode = WEXITSTATUS(status);
-    result.out = ReadFileBytes(outPath).value_or("");
-    result.err = ReadFileBytes(errPath).value_or("");
-    return result;
-  }
+  RunResult Run(const std::vector<std::string>& args) const { return testing::RunCli(args); }
 
   std::string Write(const std::string& name, std::string_view bytes) const {
     std::ofstream(root_ / name, std::ios::binary) << bytes;

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "common/datetime.h"
 #include "tests/counter/core/log_files.h"
+#include "tests/support/run_cli.h"
 
 namespace tarimetar {
 namespace {
@@ -18,11 +18,7 @@ namespace {
 using testing::Encoded;
 using testing::MakeLogRecord;
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
 DateTime At(int year, int month, int day, int hour, int minute) {
   return EncodeDateTime(year, month, day, hour, minute, 0);
@@ -59,15 +55,7 @@ class StatsCliTest : public ::testing::Test {
   std::string log() const { return dir.File("log.dat"); }
 
   CliRun Stats(const std::string& arguments) const {
-    const char* cli = std::getenv("TARIMETAR_CLI");
-    EXPECT_NE(cli, nullptr);
-    const std::string out = output.File("out");
-    const std::string err = output.File("err");
-    const std::string command = "'" + std::string(cli ? cli : "false") + "' stats " + arguments +
-                                " >'" + out + "' 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadBytes(out),
-            testing::ReadBytes(err)};
+    return testing::RunCli(testing::SplitArguments("stats " + arguments));
   }
 
   CliRun Stats(const std::string& kind, const std::string& from, const std::string& to,
@@ -80,7 +68,6 @@ class StatsCliTest : public ::testing::Test {
   const DateTime kHiNetStart = At(2001, 3, 10, 23, 40);
   const DateTime kHiNetEnd = At(2001, 3, 11, 0, 20);
   testing::TempDir dir;
-  testing::TempDir output;
 };
 
 TEST_F(StatsCliTest, TypesInTheOrderFirstCounted) {

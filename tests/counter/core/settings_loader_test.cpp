@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/decimal.h"
+#include "tests/counter/core/tariff_fixtures.h"
 #include "counter/dialup/association_editor.h"
 #include "platform/fakes/dialup_fakes.h"
 #include "platform/fakes/fakes.h"
@@ -20,16 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) { return ReadFileBytes(path.string()).value_or("<missing>"); }
+using testing::ReadAll;
+using testing::WriteAll;
 
-void WriteAll(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Fixture() {
-  const char* dir = std::getenv("TARIMETAR_TEST_DATA");
-  return ReadAll(fs::path(dir ? dir : "tests/data") / "default35.trf");
-}
+std::string Fixture() { return testing::DefaultTariffFixture(); }
 
 std::string ReplaceOnce(std::string text, std::string_view from, std::string_view to) {
   const auto at = text.find(from);

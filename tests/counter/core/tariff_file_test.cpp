@@ -10,22 +10,17 @@
 #include <fstream>
 
 #include "common/decimal.h"
+#include "tests/counter/core/tariff_fixtures.h"
 
 namespace tarimetar {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) { return ReadFileBytes(path.string()).value_or("<missing>"); }
+using testing::ReadAll;
+using testing::WriteAll;
 
-void WriteAll(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Fixture() {
-  const char* dir = std::getenv("TARIMETAR_TEST_DATA");
-  return ReadAll(fs::path(dir ? dir : "tests/data") / "default35.trf");
-}
+std::string Fixture() { return testing::DefaultTariffFixture(); }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {

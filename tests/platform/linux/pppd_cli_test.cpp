@@ -1,36 +1,19 @@
 // Runs the real tarimetar-cli (path in TARIMETAR_CLI) on fake systems.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "tests/platform/linux/fake_system.h"
+#include "tests/support/run_cli.h"
 
 namespace tarimetar {
 namespace {
 
-struct CliResult {
-  int exitCode = -1;
-  std::string out;
-};
+using CliResult = testing::CliRun;
 
 CliResult RunDialup(const FakeSystem& system, const std::string& command) {
-  const char* cli = std::getenv("TARIMETAR_CLI");
-  EXPECT_NE(cli, nullptr);
-  CliResult result;
-  if (cli == nullptr) return result;
-  const std::string line = "TARIMETAR_SYSROOT='" + system.Root() + "' '" + cli + "' dialup " +
-                           command + " 2>/dev/null";
-  FILE* pipe = ::popen(line.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return testing::RunCli(testing::SplitArguments("dialup " + command),
+                         {"TARIMETAR_SYSROOT=" + system.Root()});
 }
 
 TEST(CliDialupTest, NothingToShowPrintsNothing) {
