@@ -77,6 +77,7 @@ int RunCounter(QApplication& app) {
 
   TerminationWatcher termination;
   ProgramServices services;
+  services.connections.ReuseScansFor(kPppdScanReuse);
   TfrmTarimetar window(services.Services());
   QObject::connect(&instance, &SingleInstance::openMainWindowRequested, &window,
                    &TfrmTarimetar::openMainWindow);

@@ -113,6 +113,7 @@ std::optional<std::vector<DialupLink>> PppdDialupConnections::Links(DialupHandle
 bool PppdDialupConnections::HangUp(DialupHandle handle) {
   const std::optional<PppdConnection> connection = Find(handle);
   if (!connection) return false;
+  scanner_.ForgetScan();
   bool requested = commands_->HangUp(connection->link.entryName, connection->link.pid);
   for (const PppdLink& further : connection->furtherLinks) {
     requested = commands_->HangUp(further.entryName, further.pid) || requested;
@@ -127,6 +128,7 @@ std::string PppdDialupConnections::IpAddress(DialupHandle handle) {
 }
 
 bool PppdDialupConnections::Dial(const std::string& entryName) {
+  scanner_.ForgetScan();
   return commands_->Dial(entryName);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@
 // The system's dial-up networking on Linux: pppd started by pon/poff with
 // its peers in /etc/ppp/peers. A connection's handle is its pppd's pid.
 namespace tarimetar {
+
+// How long one look at /proc answers the questions of a running program:
+// well under the one-second tick, so every tick sees a fresh system.
+inline constexpr std::chrono::milliseconds kPppdScanReuse{250};
 
 // The dial-up entries are the peers; an entry's number is what its chat
 // script dials. Country and area codes are never used.
@@ -39,6 +44,10 @@ class PppdDialupConnections final : public DialupConnections {
   bool HangUp(DialupHandle handle) override;
   std::string IpAddress(DialupHandle handle) override;
   bool Dial(const std::string& entryName) override;
+
+  // Answers the questions of one moment from one look at /proc: a scan is
+  // reused for up to window (see PppdScanner::ReuseScansFor).
+  void ReuseScansFor(std::chrono::milliseconds window) { scanner_.ReuseScansFor(window); }
 
  private:
   std::optional<PppdConnection> Find(DialupHandle handle) const;

@@ -98,6 +98,14 @@ bool JoinsBundle(const PppdLink& link, const PppdConnection& bundle) {
 }  // namespace
 
 std::vector<PppdConnection> PppdScanner::Scan() const {
+  const auto now = std::chrono::steady_clock::now();
+  if (reuseWindow_.count() > 0 && lastScanAt_ && now - *lastScanAt_ < reuseWindow_) return lastScan_;
+  lastScan_ = ScanNow();
+  lastScanAt_ = now;
+  return lastScan_;
+}
+
+std::vector<PppdConnection> PppdScanner::ScanNow() const {
   std::vector<PppdLink> links = Processes();
   std::sort(links.begin(), links.end(), Before);
   std::vector<PppdConnection> connections;

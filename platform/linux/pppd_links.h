@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,12 +38,19 @@ class PppdScanner {
   // The connection whose own link is the process pid.
   std::optional<PppdConnection> Find(int pid) const;
 
+  // Lets Scan answer from the previous look at /proc for up to window
+  // (0, the default: never), so the several questions of one tick share one
+  // scan; ForgetScan makes the next Scan look again.
+  void ReuseScansFor(std::chrono::milliseconds window) { reuseWindow_ = window; }
+  void ForgetScan() const { lastScanAt_.reset(); }
+
  private:
   struct PidFileInfo {
     std::string interfaceName;
     std::string linkName;
   };
 
+  std::vector<PppdConnection> ScanNow() const;
   std::vector<PppdLink> Processes() const;
   std::optional<PppdLink> Process(int pid, const std::map<int, PidFileInfo>& pidFiles) const;
   std::map<int, PidFileInfo> PidFiles() const;
@@ -51,6 +59,9 @@ class PppdScanner {
 
   PppdRoot root_;
   PppdOptionReader reader_;
+  std::chrono::milliseconds reuseWindow_{0};
+  mutable std::optional<std::chrono::steady_clock::time_point> lastScanAt_;
+  mutable std::vector<PppdConnection> lastScan_;
 };
 
 }  // namespace tarimetar

@@ -31,6 +31,24 @@ class PppdConnectionsTest : public ::testing::Test {
   PppdDialupConnections connections{system.Sysroot()};
 };
 
+TEST_F(PppdConnectionsTest, QuestionsOfOneMomentShareOneScanUntilAHangUp) {
+  system.Pppd(4242, {"call", "provider"});
+  connections.ReuseScansFor(std::chrono::hours(1));
+  EXPECT_EQ(EntryNames(connections), Names{"provider"});
+
+  system.EndProcess(4242);
+  EXPECT_EQ(EntryNames(connections), Names{"provider"});  // the same moment
+  EXPECT_TRUE(connections.State(4242).has_value());
+
+  system.Pppd(4343, {"call", "isdn"});
+  connections.HangUp(4242);  // a hang-up looks at the system afresh
+  EXPECT_EQ(EntryNames(connections), Names{"isdn"});
+
+  connections.ReuseScansFor(std::chrono::milliseconds(0));
+  system.EndProcess(4343);
+  EXPECT_TRUE(EntryNames(connections).empty());
+}
+
 TEST_F(PppdConnectionsTest, AConnectionGoesThroughPppdsPhases) {
   EXPECT_EQ(connections.Enumerate()->size(), 0u);
 
