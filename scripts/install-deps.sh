@@ -3,7 +3,7 @@
 # Works as root or through sudo on a minimal machine.
 set -eu
 
-PACKAGES="build-essential g++ cmake ninja-build pkg-config git
+PACKAGES="build-essential g++ cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils tzdata

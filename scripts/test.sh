@@ -6,6 +6,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
+# Paths inside the tree hash alike in every checkout, so ccache shares objects.
+export CCACHE_BASEDIR="$root"
 
 run_suite() {
   name=$1; shift
