@@ -53,7 +53,7 @@ struct TfrmTarimetar::Core {
   Core(TfrmTarimetar* window, QSystemTrayIcon* tray, const CounterServices& services)
       : display(window, tray, [window] { window->openMainWindow(); }),
         timers(window),
-        messages(window),
+        messages(window, &services.texts),
         fileLogger(MakeFileLogger(services)),
         indicators(display, services.texts, tariff),
         gauges(window),
@@ -433,6 +433,8 @@ void TfrmTarimetar::showEvent(QShowEvent* event) {
 void TfrmTarimetar::showIdleTexts() {
   if (!core_->flags.counting) core_->indicators.ShowIdleTexts();
 }
+
+void TfrmTarimetar::showProductName() { core_->indicators.ShowProductName(); }
 
 void TfrmTarimetar::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
   if (reason == QSystemTrayIcon::DoubleClick) {

@@ -2,7 +2,6 @@
 // product name, the idle texts and the font of the status line and the
 // display lines.
 #include <QAction>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <array>
@@ -92,9 +91,7 @@ void TfrmTarimetar::applyMainWindowLanguage() {
   findChild<QAction*>(QStringLiteral("popVrstaVeze"))
       ->setText(ToQString(texts.GetLangText("IDS_POP_CONN_TYPE", "Vrsta veze")));
 
-  const QString product = ToQString(ProductName(texts));
-  setWindowTitle(product);
-  QGuiApplication::setApplicationDisplayName(product);
+  showProductName();
   showIdleTexts();
   applyFontName(ToQString(LangFontName(texts)));
   charset_ = LangCharset(texts);

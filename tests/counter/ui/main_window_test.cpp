@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -180,6 +183,49 @@ TEST_F(MainWindowTest, StartCountsAndStopReturnsToIdle) {
   EXPECT_EQ(Window().trayIconName(), "GLAVNA");
   ASSERT_EQ(logger_.logged.size(), 1U);
   EXPECT_EQ(logger_.logged[0].typeName, "HiNet");
+}
+
+// Qt appends the application display name to every window title it shows, so
+// the live figures must not go there.
+TEST_F(MainWindowTest, LiveFiguresStayInTheCaptionAndTheTaskbarEntry) {
+  const auto displayName = [] { return QGuiApplication::applicationDisplayName().toStdString(); };
+  Window().show();
+  Action("menStart")->trigger();
+  Tick(2);
+  EXPECT_EQ(Window().windowTitle(), "00:00:17");
+  EXPECT_EQ(Window().windowIconText(), "1 imp  0.18 Kn  28%  00:00:17");
+  EXPECT_EQ(displayName().find("imp"), std::string::npos) << displayName();
+
+  Action("menStart")->trigger();
+  EXPECT_EQ(Window().windowTitle(), "Tarimetar");
+  EXPECT_EQ(Window().windowIconText(), "Tarimetar");
+  EXPECT_EQ(displayName().find("imp"), std::string::npos) << displayName();
+}
+
+// A real question box: titled with the product name, and Enter answers Yes.
+TEST_F(MainWindowTest, EnterOnTheExitQuestionAnswersYes) {
+  QSignalSpy exits(&Window(), &TfrmTarimetar::exitConfirmed);
+  Action("menStart")->trigger();
+  Tick(3);
+  QString title;
+  bool yesIsDefault = false;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    answer.stop();
+    title = box->windowTitle();
+    yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  answer.start();
+  Action("menIzlaz")->trigger();
+
+  EXPECT_EQ(title.toStdString(), "Tarimetar");
+  EXPECT_TRUE(yesIsDefault);
+  EXPECT_EQ(exits.count(), 1);
+  EXPECT_EQ(logger_.logged.size(), 1U);
 }
 
 TEST_F(MainWindowTest, NextConnectionTypeWrapsFromTheLastToTheFirst) {
