@@ -31,6 +31,7 @@
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/two_panel_bar.h"
 #include "counter/ui/view_lines.h"
+#include "counter/ui/web_page.h"
 #include "counter/ui/window_placement.h"
 #include "platform/linux/dunstat_binding.h"
 #include "platform/linux/language_library.h"
@@ -43,7 +44,6 @@ constexpr int kMinimumWidth = 250;
 constexpr int kTimerInterval = 1000;
 constexpr int kTrayRetryMs = 5000;
 constexpr int kGaugeWidth = 8;
-const char* const kWebPage = "https://tarimetar.example.org";
 
 }  // namespace
 
@@ -527,12 +527,15 @@ void TfrmTarimetar::openHelp() {
                              programDirectory_.toStdString());
 }
 
-void TfrmTarimetar::openWebPage() { services_.shell.LaunchFile(kWebPage, "", ""); }
+void TfrmTarimetar::openWebPage() {
+  const WebPageChoice choice = BuiltWebPageChoice(programDirectory_.toStdString());
+  services_.shell.LaunchFile(WebPageTarget(choice, services_.shell), "", "");
+}
 
 void TfrmTarimetar::showAbout() {
   if (aboutOpen_) return;
   aboutOpen_ = true;
-  AboutDialog about(this);
+  AboutDialog about(this, services_.texts);
   about.exec();
   aboutOpen_ = false;
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include "counter/ui/main_window.h"
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/two_panel_bar.h"
+#include "counter/ui/web_page.h"
 #include "platform/fakes/fakes.h"
 #include "qt_test_app.h"
 
@@ -364,8 +366,25 @@ TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
     EXPECT_EQ(shell_.launched[index].file, directory + "tarimetar.hlp");
     EXPECT_EQ(shell_.launched[index].directory, directory);
   }
-  EXPECT_EQ(shell_.launched[2].file.rfind("https://", 0), 0U);
+  EXPECT_EQ(shell_.launched[2].file, WebPageTarget(BuiltWebPageChoice(directory), shell_));
   EXPECT_EQ(shell_.launched[3].file, directory + "trstat");
+}
+
+// Until the project has a web page the item opens the README: the installed
+// one when there is one, else the source tree's.
+TEST(WebPageTest, AddressFirstThenTheInstalledReadmeThenTheSourceTreesOne) {
+  FakeShell shell;
+  const WebPageChoice choice{"", "/usr/share/doc/tarimetar/README.md", "/src/README.md"};
+  EXPECT_EQ(WebPageTarget(choice, shell), "/src/README.md");
+  shell.existingFiles.insert(choice.installedReadme);
+  EXPECT_EQ(WebPageTarget(choice, shell), choice.installedReadme);
+  WebPageChoice withAddress = choice;
+  withAddress.address = "https://www.example.net/tarimetar";
+  EXPECT_EQ(WebPageTarget(withAddress, shell), withAddress.address);
+
+  const WebPageChoice built = BuiltWebPageChoice("/opt/x/lib/tarimetar/");
+  EXPECT_EQ(built.installedReadme, "/opt/x/share/doc/tarimetar/README.md");
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(built.sourceReadme))) << built.sourceReadme;
 }
 
 TEST_F(MainWindowTest, CopyPutsTheIpAddressOnTheClipboard) {
