@@ -522,9 +522,15 @@ void TfrmTarimetar::startStatistics() {
   }
 }
 
+// Without a help file the user is told so rather than nothing happening.
 void TfrmTarimetar::openHelp() {
-  services_.shell.LaunchFile((programDirectory_ + helpFileName_).toStdString(), "",
-                             programDirectory_.toStdString());
+  const std::string help = (programDirectory_ + helpFileName_).toStdString();
+  if (!services_.shell.FileExists(help)) {
+    core_->messages.Information(
+        services_.texts.GetLangText("IDS_HELP_NOT_INSTALLED", "Pomoć nije instalirana."));
+    return;
+  }
+  services_.shell.LaunchFile(help, "", programDirectory_.toStdString());
 }
 
 void TfrmTarimetar::openWebPage() {

@@ -120,6 +120,7 @@ TEST_F(LanguageTest, FirstStartFollowsTheSystemLanguage) {
     const AboutDialog about(&window, *language_);
     EXPECT_EQ(about.windowTitle(), c.aboutCaption);
     EXPECT_TRUE(about.findChild<QLabel*>("lblAbout")->text().contains(c.aboutVersion));
+    shell_.existingFiles.insert(ProgramDirectory() + c.help);
     window.findChild<QAction*>("menHelp")->trigger();
     ASSERT_FALSE(shell_.launched.empty());
     EXPECT_EQ(shell_.launched.back().file,

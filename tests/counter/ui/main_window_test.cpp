@@ -354,6 +354,7 @@ TEST_F(MainWindowTest, DisconnectAtImpulseEndIsArmedOnlyWhileCounting) {
 
 TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
   const std::string directory = QCoreApplication::applicationDirPath().toStdString() + "/";
+  shell_.existingFiles.insert(directory + "tarimetar.hlp");
   Action("menHelp")->trigger();
   Action("popPomoc")->trigger();
   Action("menWebPage")->trigger();
@@ -368,6 +369,16 @@ TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
   }
   EXPECT_EQ(shell_.launched[2].file, WebPageTarget(BuiltWebPageChoice(directory), shell_));
   EXPECT_EQ(shell_.launched[3].file, directory + "trstat");
+}
+
+TEST_F(MainWindowTest, HelpWithoutAHelpFileSaysSo) {
+  for (const char* item : {"menHelp", "popPomoc"}) {
+    QtMessages::ClearNextAnswers();
+    QtMessages::SetNextAnswer(true);  // answers the information box
+    Action(item)->trigger();
+    EXPECT_EQ(QtMessages::LastText().toStdString(), "Pomoć nije instalirana.") << item;
+  }
+  EXPECT_TRUE(shell_.launched.empty());
 }
 
 // Until the project has a web page the item opens the README: the installed
