@@ -7,7 +7,6 @@
 #include <array>
 
 #include "counter/core/counting.h"
-#include "counter/core/indicators.h"
 #include "counter/ui/main_window.h"
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/two_panel_bar.h"
