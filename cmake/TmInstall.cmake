@@ -17,6 +17,10 @@ foreach(program IN LISTS tm_programs)
     message(STATUS \"Installing link: \${link}\")")
 endforeach()
 
+# The README, which the counter opens from its Help menu while the project
+# has no web page (counter/ui/CMakeLists.txt, TM_WEB_PAGE).
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/tarimetar)
+
 # The desktop menu entry and its icon (the idle tray icon).
 if(TM_BUILD_GUI)
   install(FILES ${PROJECT_SOURCE_DIR}/data/tarimetar.desktop DESTINATION share/applications)

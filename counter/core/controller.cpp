@@ -90,7 +90,9 @@ bool CounterController::RequestExit() {
         "IDS_STILL_CONNECTED",
         "Još uvijek ste na vezi. Da li ste sigurni da želite izaći iz programa?");
     if (!ports_.messages.Confirm(question)) return false;
-    engine_.EndCount();
+    // The question lets detection run: the connection may have ended (and
+    // been logged) while it was open.
+    if (flags_.counting) engine_.EndCount();
   }
   CloseTapi();
   return true;

@@ -36,6 +36,7 @@ CountingEngine::CountingEngine(Tariff& tariff, CounterSettings& settings, Counte
     : tariff_(tariff), settings_(settings), flags_(flags), indicators_(indicators), ports_(ports) {}
 
 void CountingEngine::BeginCount() {
+  ++countSerial_;
   flags_.lastSpeed = 0;
   flags_.isdnSpeed = 0;
   if (ports_.statistics.IsBound()) ports_.statistics.StartStatistics();
@@ -72,6 +73,16 @@ void CountingEngine::BeginCount() {
 }
 
 void CountingEngine::EndCount() {
+  // The logger may ask whether to save the connection; detection or the end
+  // of the session can call EndCount again while that box is open, and the
+  // connection must be logged once.
+  if (ending_) return;
+  ending_ = true;
+  struct EndingGuard {
+    bool& flag;
+    ~EndingGuard() { flag = false; }
+  } guard{ending_};
+
   ports_.timers.SetTimerEnabled(kTickTimer, false);
   endInstant_ = ports_.clock.Now();
   Play(settings_.DisconnectSound, settings_.DisconnectSoundDat);
@@ -108,6 +119,7 @@ void CountingEngine::EndCount() {
 
 void CountingEngine::tarimetarTimerTimer() {
   if (!flags_.counting) return;  // a tick queued before EndCount stopped the timer
+  const std::uint64_t count = countSerial_;
   const DateTime now = ports_.clock.Now();
   const std::int32_t elapsedMs = ElapsedMs(main_.StartTick);
   // Computed from the tick count, not from the wall clock, so that a change
@@ -122,7 +134,7 @@ void CountingEngine::tarimetarTimerTimer() {
   if (flags_.disconnectAtImpulseEnd) HangUpAtImpulseEnd(now);
   // The hang-up waits with the event loop running: the connection may have
   // ended meanwhile.
-  if (!flags_.counting) return;
+  if (!StillCounting(count)) return;
   previousProgress_ = main_.Progress;
 
   const TickDisplay values = DisplayValues(elapsedDays);
@@ -131,7 +143,7 @@ void CountingEngine::tarimetarTimerTimer() {
   CheckSpendingAlarm();
   // The alarm's message box runs the event loop: the connection may have
   // ended meanwhile, and the idle tray must not be overwritten then.
-  if (!flags_.counting) return;
+  if (!StillCounting(count)) return;
   UpdateTrayCounting(values);
   ports_.logger.UpdateJournal(ConnectionSoFar(now));
 }
@@ -273,6 +285,10 @@ void CountingEngine::ResetCharges() {
   second_.Cost = 0;
   second_.Impulses = 0;
   second_.Progress = 0;
+}
+
+bool CountingEngine::StillCounting(std::uint64_t serial) const {
+  return flags_.counting && countSerial_ == serial;
 }
 
 void CountingEngine::Play(bool on, const std::string& path) {

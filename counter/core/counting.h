@@ -104,6 +104,9 @@ class CountingEngine {
   void SetIdleControlsEnabled(bool enabled);
   void ResetCharges();
   void Play(bool on, const std::string& path);
+  // False once the count numbered `serial` has ended, even when another one
+  // began meanwhile (a modal box or a hang-up wait lets detection run).
+  bool StillCounting(std::uint64_t serial) const;
 
   Tariff& tariff_;
   CounterSettings& settings_;
@@ -118,6 +121,8 @@ class CountingEngine {
   double previousProgress_ = 0;
   int nextAlarmAt_ = 0;
   DateTime endInstant_ = 0;
+  std::uint64_t countSerial_ = 0;  // raised by every BeginCount
+  bool ending_ = false;            // EndCount is logging the connection
 };
 
 }  // namespace tarimetar

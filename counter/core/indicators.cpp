@@ -36,11 +36,14 @@ std::string TrayIconForPercent(int percent) {
   return name;
 }
 
-std::string CutText(const std::string& text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  std::size_t cut = maxBytes;
-  while (cut > 0 && IsUtf8Continuation(text[cut])) --cut;
-  return text.substr(0, cut);
+std::string CutText(const std::string& text, std::size_t maxCharacters) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (IsUtf8Continuation(text[at])) continue;
+    if (characters == maxCharacters) return text.substr(0, at);
+    ++characters;
+  }
+  return text;
 }
 
 Indicators::Indicators(Display& display, const TextSource& texts, const Tariff& tariff)
@@ -93,7 +96,7 @@ void Indicators::UpdateTrayIdle() {
   std::string tip = TrayProductName(texts_) + kVersionSuffix;
   const std::string type = tariff_.CurrentTypeName();
   if (!type.empty()) tip += ", " + type;
-  display_.SetTray(kIdleTrayIcon, CutText(tip, kTrayTipMaxBytes));
+  display_.SetTray(kIdleTrayIcon, CutText(tip, kTrayTipMaxCharacters));
 }
 
 void Indicators::UpdateTrayCounting(const TickDisplay& values, const std::string& speedText,
@@ -105,7 +108,7 @@ void Indicators::UpdateTrayCounting(const TickDisplay& values, const std::string
          " " + Text("IDS_SHORT_IMPULSE", "imp") + ", " + Percent(values.percent1) + ", ";
   if (!percent2Text.empty()) tip += percent2Text + ", ";
   tip += values.elapsed + ", " + speedText;
-  display_.SetTray(TrayIconForPercent(values.percent1), CutText(tip, kTrayTipMaxBytes));
+  display_.SetTray(TrayIconForPercent(values.percent1), CutText(tip, kTrayTipMaxCharacters));
   // The foreground window's title is not given the live figures yet.
 }
 

@@ -21,7 +21,7 @@ struct TickDisplay {
   bool secondChannel = false;
 };
 
-inline constexpr std::size_t kTrayTipMaxBytes = 63;
+inline constexpr std::size_t kTrayTipMaxCharacters = 63;
 inline constexpr const char* kIdleTrayIcon = "GLAVNA";
 
 // "Tarimetar" or "Dialwise" after IDS_PROGRAM_NAME ("1" or "2"); any other
@@ -32,8 +32,8 @@ std::string ProductName(const TextSource& texts);
 std::string TrayProductName(const TextSource& texts);
 // "TIMER00" ... "TIMER55" for percent 0..99.
 std::string TrayIconForPercent(int percent);
-// Cuts a text to at most maxBytes bytes without splitting a UTF-8 character.
-std::string CutText(const std::string& text, std::size_t maxBytes);
+// Cuts a UTF-8 text to at most maxCharacters characters.
+std::string CutText(const std::string& text, std::size_t maxCharacters);
 
 class Indicators {
  public:

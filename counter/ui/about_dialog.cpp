@@ -6,13 +6,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "counter/core/indicators.h"
+#include "counter/ui/qt_ports.h"
 #include "counter/ui/tray_icons.h"
 
 namespace tarimetar {
 
-AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+namespace {
+
+QString Text(const TextSource& texts, const char* key, const char* builtin) {
+  return ToQString(texts.GetLangText(key, builtin));
+}
+
+}  // namespace
+
+AboutDialog::AboutDialog(QWidget* parent, const TextSource& texts) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
-  setWindowTitle(QStringLiteral("O programu"));
+  setWindowTitle(Text(texts, "IDS_ABOUT_CAPTION", "O programu"));
   setModal(true);
 
   auto* icon = new QLabel(this);
@@ -22,14 +32,18 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   auto* text = new QLabel(this);
   text->setObjectName(QStringLiteral("lblAbout"));
   text->setTextFormat(Qt::RichText);
-  text->setText(QStringLiteral(
-      "<h3>Tarimetar</h3>"
-      "<p>Verzija 3.6</p>"
-      "<p>Brojilo troška dial-up veza naplaćenih po impulsima: prati vrijeme,<br>"
-      "impulse i cijenu veze prema tarifi i vodi dnevnik veza.</p>"));
+  text->setWordWrap(true);
+  text->setText(QStringLiteral("<h3>%1</h3><p>%2 3.6</p><p>%3</p>")
+                    .arg(ToQString(ProductName(texts)).toHtmlEscaped(),
+                         Text(texts, "IDS_ABOUT_VERSION", "Verzija").toHtmlEscaped(),
+                         Text(texts, "IDS_ABOUT_DESCRIPTION",
+                              "Brojilo troška dial-up veza naplaćenih po impulsima: prati "
+                              "vrijeme, impulse i cijenu veze prema tarifi i vodi dnevnik veza.")
+                             .toHtmlEscaped()));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+  buttons->button(QDialogButtonBox::Ok)->setText(Text(texts, "IDS_ABOUT_OK", "OK"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
   auto* row = new QHBoxLayout;

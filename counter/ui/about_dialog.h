@@ -2,14 +2,17 @@
 
 #include <QDialog>
 
+#include "counter/core/ports/text_source.h"
+
 namespace tarimetar {
 
-// The About window: program name, version and what the program does.
+// The About window: product name, version and what the program does, in
+// the selected language.
 class AboutDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit AboutDialog(QWidget* parent);
+  AboutDialog(QWidget* parent, const TextSource& texts);
 };
 
 }  // namespace tarimetar

@@ -60,7 +60,6 @@ struct ProgramServices {
 void SetApplicationNames() {
   QApplication::setApplicationName(QStringLiteral("tarimetar"));
   QApplication::setApplicationVersion(QStringLiteral("3.6"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tarimetar"));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/two_panel_bar.h"
 #include "counter/ui/view_lines.h"
+#include "counter/ui/web_page.h"
 #include "counter/ui/window_placement.h"
 #include "platform/linux/dunstat_binding.h"
 #include "platform/linux/language_library.h"
@@ -43,7 +44,6 @@ constexpr int kMinimumWidth = 250;
 constexpr int kTimerInterval = 1000;
 constexpr int kTrayRetryMs = 5000;
 constexpr int kGaugeWidth = 8;
-const char* const kWebPage = "https://tarimetar.example.org";
 
 }  // namespace
 
@@ -53,7 +53,7 @@ struct TfrmTarimetar::Core {
   Core(TfrmTarimetar* window, QSystemTrayIcon* tray, const CounterServices& services)
       : display(window, tray, [window] { window->openMainWindow(); }),
         timers(window),
-        messages(window),
+        messages(window, &services.texts),
         fileLogger(MakeFileLogger(services)),
         indicators(display, services.texts, tariff),
         gauges(window),
@@ -434,6 +434,8 @@ void TfrmTarimetar::showIdleTexts() {
   if (!core_->flags.counting) core_->indicators.ShowIdleTexts();
 }
 
+void TfrmTarimetar::showProductName() { core_->indicators.ShowProductName(); }
+
 void TfrmTarimetar::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
   if (reason == QSystemTrayIcon::DoubleClick) {
     openMainWindow();
@@ -520,17 +522,26 @@ void TfrmTarimetar::startStatistics() {
   }
 }
 
+// Without a help file the user is told so rather than nothing happening.
 void TfrmTarimetar::openHelp() {
-  services_.shell.LaunchFile((programDirectory_ + helpFileName_).toStdString(), "",
-                             programDirectory_.toStdString());
+  const std::string help = (programDirectory_ + helpFileName_).toStdString();
+  if (!services_.shell.FileExists(help)) {
+    core_->messages.Information(
+        services_.texts.GetLangText("IDS_HELP_NOT_INSTALLED", "Pomoć nije instalirana."));
+    return;
+  }
+  services_.shell.LaunchFile(help, "", programDirectory_.toStdString());
 }
 
-void TfrmTarimetar::openWebPage() { services_.shell.LaunchFile(kWebPage, "", ""); }
+void TfrmTarimetar::openWebPage() {
+  const WebPageChoice choice = BuiltWebPageChoice(programDirectory_.toStdString());
+  services_.shell.LaunchFile(WebPageTarget(choice, services_.shell), "", "");
+}
 
 void TfrmTarimetar::showAbout() {
   if (aboutOpen_) return;
   aboutOpen_ = true;
-  AboutDialog about(this);
+  AboutDialog about(this, services_.texts);
   about.exec();
   aboutOpen_ = false;
 }

@@ -168,6 +168,8 @@ class TfrmTarimetar : public QMainWindow {
   void cancelOptionsDialog();
   // The idle texts of the display lines, unless a connection is counted.
   void showIdleTexts();
+  // The caption and the application title become the product name.
+  void showProductName();
 
   // main_window_language.cpp
   void applyMainWindowLanguage();

@@ -2,13 +2,11 @@
 // product name, the idle texts and the font of the status line and the
 // display lines.
 #include <QAction>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <array>
 
 #include "counter/core/counting.h"
-#include "counter/core/indicators.h"
 #include "counter/ui/main_window.h"
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/two_panel_bar.h"
@@ -92,9 +90,7 @@ void TfrmTarimetar::applyMainWindowLanguage() {
   findChild<QAction*>(QStringLiteral("popVrstaVeze"))
       ->setText(ToQString(texts.GetLangText("IDS_POP_CONN_TYPE", "Vrsta veze")));
 
-  const QString product = ToQString(ProductName(texts));
-  setWindowTitle(product);
-  QGuiApplication::setApplicationDisplayName(product);
+  showProductName();
   showIdleTexts();
   applyFontName(ToQString(LangFontName(texts)));
   charset_ = LangCharset(texts);

@@ -22,6 +22,7 @@
 #include <deque>
 #include <utility>
 
+#include "counter/core/indicators.h"
 #include "counter/dialup/telephony_watcher.h"
 #include "counter/ui/tray_icons.h"
 #include "counter/ui/two_panel_bar.h"
@@ -56,8 +57,12 @@ void QtDisplay::SetWindowCaption(const std::string& text) {
   if (window_) window_->setWindowTitle(ToQString(text));
 }
 
+// The application's title is the main window's taskbar entry: its icon text,
+// which the desktops that show one use for the entry. It never reaches the
+// captions of the program's windows.
 void QtDisplay::SetApplicationTitle(const std::string& text) {
-  QGuiApplication::setApplicationDisplayName(ToQString(text));
+  applicationTitle_ = ToQString(text);
+  if (window_) window_->setWindowIconText(applicationTitle_);
 }
 
 void QtDisplay::SetTray(const std::string& iconName, const std::string& tip) {
@@ -249,16 +254,20 @@ std::optional<bool> TakeQueuedAnswer() {
 void QtMessages::Information(const std::string& text) {
   LastMessageText() = ToQString(text);
   if (TakeQueuedAnswer()) return;
-  QMessageBox::information(parent_, QGuiApplication::applicationDisplayName(), LastMessageText());
+  QMessageBox::information(parent_, Title(), LastMessageText());
 }
 
 bool QtMessages::Confirm(const std::string& text) {
   LastMessageText() = ToQString(text);
   if (const std::optional<bool> answer = TakeQueuedAnswer()) return *answer;
   const auto button =
-      QMessageBox::question(parent_, QGuiApplication::applicationDisplayName(), LastMessageText(),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+      QMessageBox::question(parent_, Title(), LastMessageText(),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
   return button == QMessageBox::Yes;
+}
+
+QString QtMessages::Title() const {
+  return texts_ ? ToQString(ProductName(*texts_)) : QStringLiteral("Tarimetar");
 }
 
 void QtMessages::Beep() { QApplication::beep(); }

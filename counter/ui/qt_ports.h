@@ -17,6 +17,7 @@
 #include "counter/core/ports/shell.h"
 #include "counter/core/ports/sound.h"
 #include "counter/core/ports/telephony_control.h"
+#include "counter/core/ports/text_source.h"
 #include "counter/core/ports/timers.h"
 
 class QObject;
@@ -48,12 +49,14 @@ class QtDisplay final : public Display {
   void BringToFront() override;
 
   const QString& TrayIconName() const { return trayIconName_; }
+  const QString& ApplicationTitle() const { return applicationTitle_; }
 
  private:
   QPointer<QWidget> window_;
   QPointer<QSystemTrayIcon> tray_;
   std::function<void()> openMainWindow_;
   QString trayIconName_;
+  QString applicationTitle_;
 };
 
 // Menu items and dialog controls by object name under the registered roots
@@ -92,12 +95,15 @@ class QtTimers final : public Timers {
   QPointer<QObject> owner_;
 };
 
-// Message boxes over the main window. Tests queue answers with SetNextAnswer
-// so no box ever blocks them: a queued answer is consumed instead of showing
-// the next box (information boxes consume it too).
+// Message boxes over the main window, titled with the product name (in the
+// language of `texts` when given). A question's default button is Yes.
+// Tests queue answers with SetNextAnswer so no box ever blocks them: a queued
+// answer is consumed instead of showing the next box (information boxes
+// consume it too).
 class QtMessages final : public Messages {
  public:
-  explicit QtMessages(QWidget* parent) : parent_(parent) {}
+  explicit QtMessages(QWidget* parent, const TextSource* texts = nullptr)
+      : parent_(parent), texts_(texts) {}
 
   void Information(const std::string& text) override;
   bool Confirm(const std::string& text) override;
@@ -109,7 +115,10 @@ class QtMessages final : public Messages {
   static QString LastText();
 
  private:
+  QString Title() const;
+
   QPointer<QWidget> parent_;
+  const TextSource* texts_;
 };
 
 // Plays a wave file through the first sound player found ("paplay",

@@ -78,6 +78,7 @@ void FakeMessages::Information(const std::string& text) {
 
 bool FakeMessages::Confirm(const std::string& text) {
   questions.push_back(text);
+  if (whileQuestionOpen) whileQuestionOpen();
   if (answers_.empty()) return defaultAnswer;
   const bool answer = answers_.front();
   answers_.pop_front();
@@ -86,6 +87,7 @@ bool FakeMessages::Confirm(const std::string& text) {
 
 void FakeDialupControl::HangUpAll() {
   ++hangUps;
+  if (whileHangingUp) whileHangingUp();
   if (failHangUp) throw std::runtime_error("hang-up failed");
 }
 

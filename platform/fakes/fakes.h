@@ -114,8 +114,10 @@ class FakeMessages final : public Messages {
   std::vector<std::string> informations;
   std::vector<std::string> questions;
   int beeps = 0;
-  // Runs inside Information, as a modal box lets timers run meanwhile.
+  // Run inside Information and Confirm, as a modal box lets timers run
+  // meanwhile.
   std::function<void()> whileInformationOpen;
+  std::function<void()> whileQuestionOpen;
 
  private:
   std::deque<bool> answers_;
@@ -154,6 +156,8 @@ class FakeDialupControl final : public DialupControl {
 
   int hangUps = 0;
   bool failHangUp = false;
+  // Runs inside HangUpAll, as the real wait lets the event loop run.
+  std::function<void()> whileHangingUp;
   std::int64_t totalConnectSpeed = 0;
 };
 
@@ -161,11 +165,14 @@ class RecordingConnectionLogger final : public ConnectionLogger {
  public:
   void LogConnection(const FinishedConnection& connection) override {
     logged.push_back(connection);
+    // Runs where a real logger may ask whether to save: with the box open.
+    if (whileLogging) whileLogging();
   }
   void UpdateJournal(const FinishedConnection& soFar) override {
     journal = soFar;
     ++journalUpdates;
   }
+  std::function<void()> whileLogging;
   std::vector<FinishedConnection> logged;
   std::optional<FinishedConnection> journal;  // the last journal update
   int journalUpdates = 0;

@@ -93,14 +93,26 @@ TEST_F(SpendingAlarmBoxTest, TicksWhileTheBoxIsOpenDoNotRepeatTheAlarm) {
   EXPECT_EQ(engine.NextAlarmAt(), 10);
 }
 
+// The tick that opened the box must not carry on with a count that ended
+// while the box was open, nor with the next one that began meanwhile.
 TEST_F(SpendingAlarmBoxTest, ConnectionEndingWhileTheBoxIsOpenLeavesTheTrayIdle) {
-  UseFlatTariff("3600", "5");
-  settings.Alarm = true;
-  engine.BeginCount();
-  messages.whileInformationOpen = [&] { engine.EndCount(); };
-  Tick();
-  EXPECT_EQ(display.trayIcon, "GLAVNA");
-  EXPECT_EQ(display.trayTip, "Tarimetar 3.6, Test");
+  for (const bool nextBegins : {false, true}) {
+    SCOPED_TRACE(nextBegins ? "a new connection began" : "the connection ended");
+    UseFlatTariff("3600", "5");
+    settings.Alarm = true;
+    engine.BeginCount();
+    messages.whileInformationOpen = [&] {
+      engine.EndCount();
+      if (nextBegins) engine.BeginCount();
+    };
+    const int journalUpdates = logger.journalUpdates;
+    Tick();
+    EXPECT_EQ(display.trayIcon, "GLAVNA");
+    EXPECT_EQ(display.trayTip, "Tarimetar 3.6, Test");
+    EXPECT_EQ(logger.journalUpdates, journalUpdates);
+    messages.whileInformationOpen = nullptr;
+    if (flags.counting) engine.EndCount();
+  }
 }
 
 TEST_F(SpendingAlarmBoxTest, MessageUsesLanguageTexts) {

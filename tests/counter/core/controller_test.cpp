@@ -167,6 +167,31 @@ TEST_F(ControllerTest, ExitWhileCountingAnsweredYesLogsTheConnection) {
   EXPECT_EQ(logger.logged.size(), 1U);
 }
 
+// The question lets detection run: the link may drop while it is open, and
+// a new connection may even begin.
+TEST_F(ControllerTest, ExitAnsweredYesAfterTheLinkDroppedLogsEachConnectionOnce) {
+  struct Case {
+    const char* name;
+    bool nextBegins;
+    std::size_t logged;
+  };
+  for (const Case& c : {Case{"link dropped", false, 1}, Case{"a new link came up", true, 2}}) {
+    SCOPED_TRACE(c.name);
+    logger.logged.clear();
+    engine.BeginCount();
+    TickSeconds(3);
+    messages.whileQuestionOpen = [&] {
+      engine.EndCount();
+      if (c.nextBegins) engine.BeginCount();
+    };
+    messages.QueueAnswer(true);
+    EXPECT_TRUE(controller.RequestExit());
+    EXPECT_EQ(logger.logged.size(), c.logged);
+    EXPECT_FALSE(flags.counting);
+    messages.whileQuestionOpen = nullptr;
+  }
+}
+
 TEST_F(ControllerTest, SessionEndingLogsOnlyACountedConnection) {
   controller.SessionEnding();
   EXPECT_TRUE(logger.logged.empty());

@@ -226,6 +226,48 @@ TEST_F(CountingTest, FailedHangUpAtImpulseEndIsSwallowed) {
   EXPECT_TRUE(flags.counting);
 }
 
+TEST_F(CountingTest, ConnectionEndingDuringTheHangUpWaitEndsTheTick) {
+  for (const bool nextBegins : {false, true}) {
+    SCOPED_TRACE(nextBegins ? "a new connection began" : "the connection ended");
+    UseFlatTariff("60", "0.25");
+    BeginOffBoundary();
+    controller.ToggleDisconnectAtImpulseEnd();
+    TickSeconds(41);
+    dialup.whileHangingUp = [&] {
+      engine.EndCount();
+      if (nextBegins) engine.BeginCount();
+    };
+    const int journalUpdates = logger.journalUpdates;
+    Tick();
+    EXPECT_EQ(display.trayIcon, "GLAVNA");
+    EXPECT_EQ(logger.journalUpdates, journalUpdates);
+    EXPECT_DOUBLE_EQ(engine.PreviousProgress(), 0);
+    dialup.whileHangingUp = nullptr;
+    if (flags.counting) engine.EndCount();
+  }
+}
+
+// A logger that asks whether to save keeps its box open while detection or
+// the session end tries to end the same connection again.
+TEST_F(CountingTest, EndingAgainWhileTheConnectionIsBeingLoggedLogsItOnce) {
+  engine.BeginCount();
+  TickSeconds(5);
+  int boxesOpened = 0;
+  logger.whileLogging = [&] {
+    if (boxesOpened++ > 0) return;  // only the first box stays open
+    engine.EndCount();
+    controller.SessionEnding();
+  };
+  engine.EndCount();
+  EXPECT_EQ(logger.logged.size(), 1U);
+  EXPECT_FALSE(flags.counting);
+
+  logger.whileLogging = nullptr;
+  engine.BeginCount();  // the next connection is logged as usual
+  engine.EndCount();
+  EXPECT_EQ(logger.logged.size(), 2U);
+}
+
 TEST_F(CountingTest, NoHangUpUnlessArmed) {
   UseFlatTariff("60", "0.25");
   BeginOffBoundary();

@@ -22,20 +22,23 @@ TEST(TrayIconTest, TwelveIconsOverThePercentRange) {
   }
 }
 
-TEST(CutTextTest, CutsAtUtf8CharacterBoundary) {
+// The tip holds 63 characters, however many bytes they take.
+TEST(CutTextTest, CountsCharactersNotBytes) {
+  const std::string x61(61, 'x');
   const std::string x62(62, 'x');
   struct Case {
     std::string text;
     std::string expected;
   };
-  for (const Case& c : {Case{"short", "short"}, Case{std::string(63, 'x'), std::string(63, 'x')},
+  for (const Case& c : {Case{"short", "short"}, Case{"", ""},
+                        Case{std::string(63, 'x'), std::string(63, 'x')},
                         Case{std::string(64, 'x'), std::string(63, 'x')},
-                        Case{x62 + "đ", x62},         // "đ" would end at byte 64
-                        Case{x62 + "xđ", x62 + "x"},  // fits exactly up to byte 63
-                        Case{std::string(61, 'x') + "đx", std::string(61, 'x') + "đ"}}) {
-    const std::string cut = CutText(c.text, 63);
-    EXPECT_EQ(cut, c.expected) << c.text;
-    EXPECT_LE(cut.size(), 63U);
+                        Case{x62 + "đ", x62 + "đ"},        // 63 characters in 64 bytes
+                        Case{x62 + "đx", x62 + "đ"},
+                        Case{x61 + "đđ9", x61 + "đđ"},
+                        Case{"đ" + x61 + "5", "đ" + x61 + "5"},  // the last digit stays
+                        Case{"đ" + x62 + "5", "đ" + x62}}) {
+    EXPECT_EQ(CutText(c.text, 63), c.expected) << c.text;
   }
 }
 
@@ -131,15 +134,13 @@ TEST_F(IndicatorsTest, CountingTrayTipComposition) {
   EXPECT_EQ(display.trayTip, "HiNet, 0.75 Kn,  3 imp, 45%,  12, 00:02:25, 128000");
 }
 
-TEST_F(IndicatorsTest, LongTrayTipIsCutWithoutSplittingACharacter) {
+TEST_F(IndicatorsTest, LongTrayTipIsCutAfterSixtyThreeCharacters) {
   tariff.ConnectionTypes = {"Međugradska veza (vikend)"};
   values.totalCost = "123.45";
   values.elapsed = "12 dana đđ 05:00:00";
   indicators.UpdateTrayCounting(values, "56000", "");
-  const std::string full =
-      "Međugradska veza (vikend), 123.45 Kn,  3 imp, 45%, 12 dana đđ 05:00:00, 56000";
-  // Byte 63 is the first half of the second "đ": the cut keeps 62 bytes.
-  EXPECT_EQ(display.trayTip, full.substr(0, 62));
+  // 63 characters in 66 bytes.
+  EXPECT_EQ(display.trayTip, "Međugradska veza (vikend), 123.45 Kn,  3 imp, 45%, 12 dana đđ 0");
 }
 
 }  // namespace

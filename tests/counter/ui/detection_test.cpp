@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -258,6 +262,36 @@ TEST_F(DetectionTest, HangUpAtImpulseEndLetsTheWatcherEndTheCount) {
   EXPECT_EQ(Window().trayIconName(), "GLAVNA");
   ASSERT_EQ(Log().records.size(), 1U);
   EXPECT_EQ(Log().records[0].impulses, 1);
+}
+
+// The exit question lets the watcher run: the link drops while it is open and
+// the watcher logs the connection; the Yes that follows must not log it again.
+TEST_F(DetectionTest, LinkDroppingWhileTheExitQuestionIsOpenIsLoggedOnce) {
+  Window();
+  system_.Pppd(kPid, {"call", "hinet"});
+  system_.Interface("ppp0", kPid, true);
+  Second();
+  for (int second = 0; second < 3; ++second) Second();
+  ASSERT_TRUE(Window().flags().counting);
+
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    answer.stop();
+    system_.EndProcess(kPid);
+    Second();  // the watcher sees pppd gone and ends the count
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  answer.start();
+  QSignalSpy exits(&Window(), &TfrmTarimetar::exitConfirmed);
+  Action("menIzlaz")->trigger();
+
+  EXPECT_EQ(exits.count(), 1);
+  EXPECT_FALSE(Window().flags().counting);
+  EXPECT_EQ(Log().records.size(), 1U);
+  EXPECT_EQ(Transfers().records.size(), 1U);
 }
 
 TEST_F(DetectionTest, WithoutPppdTheCounterWaitsAndCountsNothing) {

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "counter/core/settings.h"
+#include "counter/ui/about_dialog.h"
 #include "counter/ui/main_window.h"
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/two_panel_bar.h"
@@ -93,12 +95,14 @@ TEST_F(LanguageTest, FirstStartFollowsTheSystemLanguage) {
     const char* status;
     const char* impulses;
     const char* help;
+    const char* aboutCaption;
+    const char* aboutVersion;
   };
   const Case cases[] = {
       {"en_US.UTF-8", "english.lng", "&Options", "Open main window", "Press Start to begin",
-       "Impulses: 0", "tarimetar_en.hlp"},
+       "Impulses: 0", "tarimetar_en.hlp", "About", "Version 3.6"},
       {"hr_HR.UTF-8", "croatian.lng", "&Opcije", "Otvori glavni prozor",
-       "Pritisnite Start za početak", "Impulsi: 0", "tarimetar.hlp"},
+       "Pritisnite Start za početak", "Impulsi: 0", "tarimetar.hlp", "O programu", "Verzija 3.6"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
@@ -113,6 +117,10 @@ TEST_F(LanguageTest, FirstStartFollowsTheSystemLanguage) {
     window.show();
     EXPECT_EQ(window.findChild<TwoPanelBar*>("StatusBar2")->text(0), c.impulses);
     EXPECT_EQ(window.windowTitle(), "Tarimetar");
+    const AboutDialog about(&window, *language_);
+    EXPECT_EQ(about.windowTitle(), c.aboutCaption);
+    EXPECT_TRUE(about.findChild<QLabel*>("lblAbout")->text().contains(c.aboutVersion));
+    shell_.existingFiles.insert(ProgramDirectory() + c.help);
     window.findChild<QAction*>("menHelp")->trigger();
     ASSERT_FALSE(shell_.launched.empty());
     EXPECT_EQ(shell_.launched.back().file,

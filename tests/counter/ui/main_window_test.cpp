@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -16,6 +20,7 @@
 #include "counter/ui/main_window.h"
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/two_panel_bar.h"
+#include "counter/ui/web_page.h"
 #include "platform/fakes/fakes.h"
 #include "qt_test_app.h"
 
@@ -182,6 +187,49 @@ TEST_F(MainWindowTest, StartCountsAndStopReturnsToIdle) {
   EXPECT_EQ(logger_.logged[0].typeName, "HiNet");
 }
 
+// Qt appends the application display name to every window title it shows, so
+// the live figures must not go there.
+TEST_F(MainWindowTest, LiveFiguresStayInTheCaptionAndTheTaskbarEntry) {
+  const auto displayName = [] { return QGuiApplication::applicationDisplayName().toStdString(); };
+  Window().show();
+  Action("menStart")->trigger();
+  Tick(2);
+  EXPECT_EQ(Window().windowTitle(), "00:00:17");
+  EXPECT_EQ(Window().windowIconText(), "1 imp  0.18 Kn  28%  00:00:17");
+  EXPECT_EQ(displayName().find("imp"), std::string::npos) << displayName();
+
+  Action("menStart")->trigger();
+  EXPECT_EQ(Window().windowTitle(), "Tarimetar");
+  EXPECT_EQ(Window().windowIconText(), "Tarimetar");
+  EXPECT_EQ(displayName().find("imp"), std::string::npos) << displayName();
+}
+
+// A real question box: titled with the product name, and Enter answers Yes.
+TEST_F(MainWindowTest, EnterOnTheExitQuestionAnswersYes) {
+  QSignalSpy exits(&Window(), &TfrmTarimetar::exitConfirmed);
+  Action("menStart")->trigger();
+  Tick(3);
+  QString title;
+  bool yesIsDefault = false;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    answer.stop();
+    title = box->windowTitle();
+    yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  answer.start();
+  Action("menIzlaz")->trigger();
+
+  EXPECT_EQ(title.toStdString(), "Tarimetar");
+  EXPECT_TRUE(yesIsDefault);
+  EXPECT_EQ(exits.count(), 1);
+  EXPECT_EQ(logger_.logged.size(), 1U);
+}
+
 TEST_F(MainWindowTest, NextConnectionTypeWrapsFromTheLastToTheFirst) {
   Window().show();
   Window().tariff().CurrentType = 35;
@@ -306,6 +354,7 @@ TEST_F(MainWindowTest, DisconnectAtImpulseEndIsArmedOnlyWhileCounting) {
 
 TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
   const std::string directory = QCoreApplication::applicationDirPath().toStdString() + "/";
+  shell_.existingFiles.insert(directory + "tarimetar.hlp");
   Action("menHelp")->trigger();
   Action("popPomoc")->trigger();
   Action("menWebPage")->trigger();
@@ -318,8 +367,35 @@ TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
     EXPECT_EQ(shell_.launched[index].file, directory + "tarimetar.hlp");
     EXPECT_EQ(shell_.launched[index].directory, directory);
   }
-  EXPECT_EQ(shell_.launched[2].file.rfind("https://", 0), 0U);
+  EXPECT_EQ(shell_.launched[2].file, WebPageTarget(BuiltWebPageChoice(directory), shell_));
   EXPECT_EQ(shell_.launched[3].file, directory + "trstat");
+}
+
+TEST_F(MainWindowTest, HelpWithoutAHelpFileSaysSo) {
+  for (const char* item : {"menHelp", "popPomoc"}) {
+    QtMessages::ClearNextAnswers();
+    QtMessages::SetNextAnswer(true);  // answers the information box
+    Action(item)->trigger();
+    EXPECT_EQ(QtMessages::LastText().toStdString(), "Pomoć nije instalirana.") << item;
+  }
+  EXPECT_TRUE(shell_.launched.empty());
+}
+
+// Until the project has a web page the item opens the README: the installed
+// one when there is one, else the source tree's.
+TEST(WebPageTest, AddressFirstThenTheInstalledReadmeThenTheSourceTreesOne) {
+  FakeShell shell;
+  const WebPageChoice choice{"", "/usr/share/doc/tarimetar/README.md", "/src/README.md"};
+  EXPECT_EQ(WebPageTarget(choice, shell), "/src/README.md");
+  shell.existingFiles.insert(choice.installedReadme);
+  EXPECT_EQ(WebPageTarget(choice, shell), choice.installedReadme);
+  WebPageChoice withAddress = choice;
+  withAddress.address = "https://www.example.net/tarimetar";
+  EXPECT_EQ(WebPageTarget(withAddress, shell), withAddress.address);
+
+  const WebPageChoice built = BuiltWebPageChoice("/opt/x/lib/tarimetar/");
+  EXPECT_EQ(built.installedReadme, "/opt/x/share/doc/tarimetar/README.md");
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(built.sourceReadme))) << built.sourceReadme;
 }
 
 TEST_F(MainWindowTest, CopyPutsTheIpAddressOnTheClipboard) {
