@@ -16,7 +16,6 @@ namespace tarimetar {
 struct PppdOptions {
   std::optional<std::string> connect;  // the connect script's command line
   std::string device;                  // "/dev/ttyS0"; empty when not given
-  std::int64_t lineSpeed = 0;          // bit/s of the serial line; 0 when not given
   std::string call;                    // the first "call NAME"
   std::string linkname;
   std::string ipparam;

@@ -24,7 +24,8 @@ class PppdConnectionsTest : public ::testing::Test {
   PppdConnectionsTest() {
     system.Peer("provider", "connect 'chat -r /var/log/chat.report -f /etc/chatscripts/p'\n"
                             "/dev/ttyS0\n115200\n");
-    system.Peer("isdn", "ttyI0 multilink 64000\n");
+    system.Peer("isdn", "connect 'chat -r /var/log/isdn.report -f /etc/chatscripts/isdn'\n"
+                        "ttyI0 multilink 64000\n");
   }
 
   FakeSystem system;
@@ -95,11 +96,12 @@ TEST_F(PppdConnectionsTest, ConnectionsAreOrderedByInterfaceWithDialingLast) {
   EXPECT_EQ(EntryNames(connections), (Names{"posao", "adsl", "vikend", "isdn", "provider", "pppd"}));
 }
 
-TEST_F(PppdConnectionsTest, ConnectSpeedFromChatsReportElseTheLineSpeed) {
+// The 115200 among the options is the serial port's rate: no call speed.
+TEST_F(PppdConnectionsTest, ConnectSpeedOnlyFromChatsReport) {
   system.Pppd(7, {"call", "provider"});
   system.Interface("ppp0", 7, true);
   DialupLinkControl control(connections);
-  EXPECT_EQ(control.TotalConnectSpeed(), 115200);
+  EXPECT_EQ(control.TotalConnectSpeed(), 0);
   system.Write("/var/log/chat.report", "chat:  Dec 14 10:00:00 CONNECT 46667/ARQ/V90\n");
   EXPECT_EQ(control.TotalConnectSpeed(), 46667);
 
@@ -111,6 +113,8 @@ TEST_F(PppdConnectionsTest, FurtherMultilinkLinksAreSubEntriesOfTheBundle) {
   system.Pppd(11, {"call", "isdn"});
   system.Interface("ppp0", 11, true);
   DialupLinkControl control(connections);
+  EXPECT_EQ(control.TotalConnectSpeed(), 0);  // "64000" in the peer is the port rate
+  system.Write("/var/log/isdn.report", "CONNECT 64000\n");
   EXPECT_EQ(control.TotalConnectSpeed(), 64000);
 
   system.Pppd(12, {"call", "isdn"});  // the second B channel joins
