@@ -27,6 +27,13 @@ std::optional<int> ParsePid(std::string_view text) {
   return pid && *pid > 0 ? pid : std::nullopt;
 }
 
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  const std::size_t start = text.find_first_not_of(kSpace);
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(kSpace) - start + 1);
+}
+
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -157,7 +164,26 @@ std::optional<PppdLink> PppdScanner::Process(int pid,
   link.entryName = EntryNameOf(link.options, info.linkName, info.interfaceName);
   link.state = InterfaceState(info.interfaceName);
   if (link.state != kDialupConnectDevice) link.interfaceName = info.interfaceName;
+  // A demand pppd keeps its interface up between calls; a call is up only
+  // while pppd holds its modem.
+  if (link.options.demand && !HoldsModemLock(pid, link.options.device)) {
+    link.state = kDialupOpenPort;
+    link.waitingOnDemand = true;
+  }
   return link;
+}
+
+// pppd's UUCP lock of the modem: "LCK.." + the device's base name in
+// /var/lock or /run/lock, holding the owner's pid in ASCII (HDB style,
+// padded with spaces). A lock of another process is not pppd's call.
+bool PppdScanner::HoldsModemLock(int pid, const std::string& device) const {
+  const std::string baseName = device.substr(device.rfind('/') + 1);
+  if (baseName.empty() || baseName == "." || baseName == "..") return false;
+  for (const char* directory : {"/var/lock/LCK..", "/run/lock/LCK.."}) {
+    const std::optional<std::string> text = root_.ReadFile(directory + baseName);
+    if (text && ParsePid(Trimmed(*text)) == pid) return true;
+  }
+  return false;
 }
 
 // pid -> interface and link name from pppd's pid files: "pppN.pid" holds

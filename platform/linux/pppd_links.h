@@ -20,6 +20,7 @@ struct PppdLink {
   std::string entryName;
   std::string interfaceName;  // empty while pppd has none
   int state = 0;              // the dial-up state numbers of the core's port
+  bool waitingOnDemand = false;  // a demand pppd between calls: no call is up
 };
 
 // One connection: the link that owns the interface (or is still dialing)
@@ -56,6 +57,7 @@ class PppdScanner {
   std::map<int, PidFileInfo> PidFiles() const;
   void ReadPidDirectory(const std::string& directory, std::map<int, PidFileInfo>& info) const;
   int InterfaceState(const std::string& interfaceName) const;
+  bool HoldsModemLock(int pid, const std::string& device) const;
 
   PppdRoot root_;
   PppdOptionReader reader_;

@@ -118,6 +118,8 @@ void PppdOptionReader::Apply(const std::vector<std::string>& words, PppdOptions&
       options.multilink = true;
     } else if (word == "nomultilink" || word == "nomp") {
       options.multilink = false;
+    } else if (word == "demand") {
+      options.demand = true;
     } else if (!IsNumber(word)) {  // a bare number is the port rate, not a device
       ApplyDevice(word, options);
     }

@@ -20,6 +20,7 @@ struct PppdOptions {
   std::string linkname;
   std::string ipparam;
   bool multilink = false;
+  bool demand = false;  // dials on demand: the interface stays up between calls
 };
 
 // Whether a file name in /etc/ppp/peers is a dial-up entry: not hidden and

@@ -79,6 +79,36 @@ TEST_F(PppdConnectionsTest, AConnectionGoesThroughPppdsPhases) {
   EXPECT_EQ(connections.Links(4242), std::nullopt);
 }
 
+// With "demand" pppd keeps ppp0 up from its start; only while it holds the
+// modem's UUCP lock is a call up.
+TEST_F(PppdConnectionsTest, ADemandPppdIsConnectedOnlyWhileItHoldsTheModemLock) {
+  system.Pppd(4242, {"call", "provider", "demand", "persist"});
+  system.Interface("ppp0", 4242, true);
+  EXPECT_EQ(EntryNames(connections), Names{"provider"});
+  EXPECT_LT(connections.State(4242).value(), kDialupAuthenticate);
+
+  struct LockCase {
+    const char* file;
+    std::string text;
+    bool connected;
+  };
+  const LockCase cases[] = {
+      {"/var/lock/LCK..ttyS0", "      4242\n", true},
+      {"/run/lock/LCK..ttyS0", " 4242 ", true},
+      {"/var/lock/LCK..ttyS0", "      4243\n", false},  // a stale lock or another program's
+      {"/var/lock/LCK..ttyS0", std::string("\x92\x10\0\0", 4), false},  // binary, not pppd's
+      {"/var/lock/LCK..ttyS1", "      4242\n", false},  // another modem
+      {"/var/lock/LCK..ttyS0", "4242x\n", false},
+  };
+  for (const LockCase& lock : cases) {
+    SCOPED_TRACE(lock.file + (" holding \"" + lock.text + "\""));
+    system.Write(lock.file, lock.text);
+    EXPECT_EQ(connections.State(4242) == kDialupConnected, lock.connected);
+    system.Remove(lock.file);
+  }
+  EXPECT_LT(connections.State(4242).value(), kDialupAuthenticate);
+}
+
 TEST_F(PppdConnectionsTest, ConnectionsAreOrderedByInterfaceWithDialingLast) {
   system.Pppd(5, {"call", "provider"});
   system.Pppd(30, {"call", "isdn", "nomultilink"});

@@ -77,6 +77,25 @@ TEST_F(PppdLineTest, CallStatesFollowThePppdOnTheModem) {
   EXPECT_EQ(events.size(), 6u);
 }
 
+TEST_F(PppdLineTest, ADemandPppdCallsOnlyWhileItHoldsTheModem) {
+  InstallModemAndPppd();
+  system.Pppd(903, {"call", "provider", "demand"});
+  system.Interface("ppp0", 903, true);
+  ASSERT_TRUE(Open());
+  line.Poll();
+  EXPECT_TRUE(events.empty());  // waiting for traffic is no call
+
+  system.Write("/run/lock/LCK..modem", "       903\n");
+  line.Poll();
+  system.Remove("/run/lock/LCK..modem");
+  line.Poll();
+  line.Poll();
+  EXPECT_EQ(events, (Events{{1, CallState::Dialing},
+                            {1, CallState::Connected},
+                            {1, CallState::Disconnected},
+                            {1, CallState::Idle}}));
+}
+
 // The dial-up watcher over a fake system: the count begins at
 // authentication with the entry's type and ends when pppd is gone.
 TEST(PppdDetectionTest, TheWatcherCountsAPppdConnectionThroughItsPhases) {
