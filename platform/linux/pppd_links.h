@@ -51,9 +51,19 @@ class PppdScanner {
     std::string linkName;
   };
 
+  // A process that may be a script pppd runs: chat or "sh -c ...".
+  struct ScriptProcess {
+    int pid = 0;
+    int parent = 0;  // 0 until read
+  };
+
   std::vector<PppdConnection> ScanNow() const;
   std::vector<PppdLink> Processes() const;
-  std::optional<PppdLink> Process(int pid, const std::map<int, PidFileInfo>& pidFiles) const;
+  std::optional<PppdLink> Process(int pid, const std::vector<std::string>& args,
+                                  const std::map<int, PidFileInfo>& pidFiles) const;
+  void MarkDialingOnDemand(std::vector<PppdLink>& links,
+                           std::vector<ScriptProcess>& scripts) const;
+  int ParentOf(int pid) const;
   std::map<int, PidFileInfo> PidFiles() const;
   void ReadPidDirectory(const std::string& directory, std::map<int, PidFileInfo>& info) const;
   int InterfaceState(const std::string& interfaceName) const;

@@ -109,6 +109,24 @@ TEST_F(PppdConnectionsTest, ADemandPppdIsConnectedOnlyWhileItHoldsTheModemLock) 
   EXPECT_LT(connections.State(4242).value(), kDialupAuthenticate);
 }
 
+// pppd takes the lock before it dials: while its connect script runs the
+// call is not yet up.
+TEST_F(PppdConnectionsTest, ADemandPppdDialsWhileItsConnectScriptRuns) {
+  system.Pppd(4242, {"call", "provider", "demand"});
+  system.Interface("ppp0", 4242, true);
+  system.Write("/var/lock/LCK..ttyS0", "      4242\n");
+  system.Process(4300, 4242, {"/bin/sh", "-c", "chat -r /var/log/chat.report -f /etc/chatscripts/p"});
+  system.Process(4301, 4300, {"chat", "-r", "/var/log/chat.report", "-f", "/etc/chatscripts/p"});
+  system.Process(4302, 1, {"/bin/sh", "-c", "sleep 100"});  // no child of pppd's
+  EXPECT_EQ(connections.State(4242), kDialupConnectDevice);
+  system.EndProcess(4300);
+  system.EndProcess(4301);
+  system.Process(4303, 4242, {"/usr/sbin/chat", "-f", "/etc/chatscripts/p"});  // sh exec'd it
+  EXPECT_EQ(connections.State(4242), kDialupConnectDevice);
+  system.EndProcess(4303);
+  EXPECT_EQ(connections.State(4242), kDialupConnected);
+}
+
 TEST_F(PppdConnectionsTest, ConnectionsAreOrderedByInterfaceWithDialingLast) {
   system.Pppd(5, {"call", "provider"});
   system.Pppd(30, {"call", "isdn", "nomultilink"});

@@ -85,7 +85,11 @@ TEST_F(PppdLineTest, ADemandPppdCallsOnlyWhileItHoldsTheModem) {
   line.Poll();
   EXPECT_TRUE(events.empty());  // waiting for traffic is no call
 
-  system.Write("/run/lock/LCK..modem", "       903\n");
+  system.Write("/run/lock/LCK..modem", "       903\n");  // traffic: pppd dials
+  system.Process(904, 903, {"/bin/sh", "-c", "chat -T 1 -f /etc/chatscripts/pap"});
+  line.Poll();
+  EXPECT_EQ(events, (Events{{1, CallState::Dialing}}));
+  system.EndProcess(904);
   line.Poll();
   system.Remove("/run/lock/LCK..modem");
   line.Poll();
