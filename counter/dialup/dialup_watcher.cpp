@@ -113,10 +113,12 @@ void DialupWatcher::StartOrStop(const DialupPoll& poll) {
   }
 }
 
+// Without a file there is nothing to play: that counts as played. A failed
+// playback is tried again on the next tick.
 void DialupWatcher::PlayConnectSoundOnce() {
   if (connectSoundPlayed_ || !settings_.ConnectSound) return;
-  if (!settings_.ConnectSoundDat.empty()) ports_.sound.Play(settings_.ConnectSoundDat);
-  connectSoundPlayed_ = true;
+  connectSoundPlayed_ =
+      settings_.ConnectSoundDat.empty() || ports_.sound.Play(settings_.ConnectSoundDat);
 }
 
 std::string DialupWatcher::WaitingText() const {

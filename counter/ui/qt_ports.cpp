@@ -283,14 +283,17 @@ QString QtMessages::LastText() { return LastMessageText(); }
 
 // ---- Sound ----
 
-void QtSoundPlayer::Play(const std::string& path) {
-  if (path.empty()) return;
+// The player gets the absolute path, so a file name starting with '-' is
+// never read as one of its options.
+bool QtSoundPlayer::Play(const std::string& path) {
+  if (path.empty()) return false;
+  const QFileInfo file(ToQString(path));
+  if (!file.isFile() || !file.isReadable()) return false;
   for (const char* player : {"paplay", "aplay"}) {
     const QString program = QStandardPaths::findExecutable(QString::fromLatin1(player));
-    if (program.isEmpty()) continue;
-    QProcess::startDetached(program, {ToQString(path)});
-    return;
+    if (!program.isEmpty()) return QProcess::startDetached(program, {file.absoluteFilePath()});
   }
+  return false;
 }
 
 // ---- Shell ----

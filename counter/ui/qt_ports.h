@@ -122,10 +122,11 @@ class QtMessages final : public Messages {
 };
 
 // Plays a wave file through the first sound player found ("paplay",
-// "aplay"), detached; no player or a failing one means no sound.
+// "aplay"), detached. Fails when the file cannot be read, no player is
+// installed or it cannot be started.
 class QtSoundPlayer final : public SoundPlayer {
  public:
-  void Play(const std::string& path) override;
+  bool Play(const std::string& path) override;
 };
 
 // Programs are started detached in their directory; documents and web

@@ -123,10 +123,15 @@ class FakeMessages final : public Messages {
   std::deque<bool> answers_;
 };
 
+// Records every attempt to play; playback starts unless told otherwise.
 class RecordingSoundPlayer final : public SoundPlayer {
  public:
-  void Play(const std::string& path) override { played.push_back(path); }
+  bool Play(const std::string& path) override {
+    played.push_back(path);
+    return startsPlayback;
+  }
   std::vector<std::string> played;
+  bool startsPlayback = true;
 };
 
 class FakeStatisticsLibrary final : public StatisticsLibrary {

@@ -138,7 +138,8 @@ std::optional<PppdConnection> PppdDialupConnections::Find(DialupHandle handle) c
   return scanner_.Find(*pid);
 }
 
-// The modem's CONNECT report when chat recorded one, else the line speed.
+// The modem's CONNECT report when chat recorded one, else 0: a bare number
+// among the options is the serial port's rate, not the call's.
 std::int64_t PppdDialupConnections::LinkSpeed(const PppdLink& link) const {
   if (link.options.connect) {
     const std::optional<ChatCommand> chat = ChatOfConnect(*link.options.connect);
@@ -148,7 +149,7 @@ std::int64_t PppdDialupConnections::LinkSpeed(const PppdLink& link) const {
       }
     }
   }
-  return link.options.lineSpeed;
+  return 0;
 }
 
 }  // namespace tarimetar

@@ -67,6 +67,7 @@ bool PppdTelephonyLine::PppdInstalled() const {
 PppdTelephonyLine::Phase PppdTelephonyLine::CurrentPhase() const {
   for (const PppdConnection& connection : scanner_.Scan()) {
     const PppdLink& link = connection.link;
+    if (link.waitingOnDemand) continue;  // no call between a demand pppd's calls
     const bool onLine = link.options.device.empty() ? link.entryName == entry_
                                                     : link.options.device == device_;
     if (onLine) return link.state < kDialupAuthenticate ? Phase::Dialing : Phase::Connected;

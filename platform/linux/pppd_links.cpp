@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 #include <tuple>
 
@@ -25,6 +26,13 @@ std::optional<int> ParseNumber(std::string_view text) {
 std::optional<int> ParsePid(std::string_view text) {
   const std::optional<int> pid = ParseNumber(text);
   return pid && *pid > 0 ? pid : std::nullopt;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  const std::size_t start = text.find_first_not_of(kSpace);
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(kSpace) - start + 1);
 }
 
 std::vector<std::string> Lines(std::string_view text) {
@@ -65,10 +73,19 @@ std::vector<std::string> SplitCmdline(const std::string& cmdline) {
   return args;
 }
 
-bool IsPppd(const std::vector<std::string>& args) {
-  if (args.empty()) return false;
+std::string ProgramName(const std::vector<std::string>& args) {
+  if (args.empty()) return {};
   const std::size_t slash = args[0].rfind('/');
-  return args[0].substr(slash == std::string::npos ? 0 : slash + 1) == "pppd";
+  return args[0].substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+bool IsPppd(const std::vector<std::string>& args) { return ProgramName(args) == "pppd"; }
+
+// chat, or a shell running a command line as pppd runs its connect script.
+bool IsScript(const std::vector<std::string>& args) {
+  const std::string program = ProgramName(args);
+  const bool shell = program.size() >= 2 && program.substr(program.size() - 2) == "sh";
+  return program == "chat" || (shell && args.size() >= 3 && args[1] == "-c");
 }
 
 std::string EntryNameOf(const PppdOptions& options, const std::string& linkName,
@@ -131,23 +148,55 @@ std::optional<PppdConnection> PppdScanner::Find(int pid) const {
 
 std::vector<PppdLink> PppdScanner::Processes() const {
   std::vector<PppdLink> links;
+  std::vector<ScriptProcess> scripts;
   const std::map<int, PidFileInfo> pidFiles = PidFiles();
   std::error_code error;
   std::filesystem::directory_iterator it(root_.Path("/proc"), error);
   for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     const std::optional<int> pid = ParsePid(it->path().filename().string());
     if (!pid) continue;
-    if (std::optional<PppdLink> link = Process(*pid, pidFiles)) links.push_back(std::move(*link));
+    const std::optional<std::string> cmdline =
+        root_.ReadFile("/proc/" + std::to_string(*pid) + "/cmdline");
+    if (!cmdline) continue;
+    const std::vector<std::string> args = SplitCmdline(*cmdline);
+    if (std::optional<PppdLink> link = Process(*pid, args, pidFiles)) {
+      links.push_back(std::move(*link));
+    } else if (IsScript(args)) {
+      scripts.push_back({*pid, 0});
+    }
   }
+  MarkDialingOnDemand(links, scripts);
   return links;
 }
 
-std::optional<PppdLink> PppdScanner::Process(int pid,
+// A demand pppd holds its modem's lock from the moment it opens it to dial:
+// while its connect script (chat, or the shell running it) is its child,
+// the call is still being dialed.
+void PppdScanner::MarkDialingOnDemand(std::vector<PppdLink>& links,
+                                      std::vector<ScriptProcess>& scripts) const {
+  for (PppdLink& link : links) {
+    if (!link.options.demand || link.waitingOnDemand) continue;
+    for (ScriptProcess& script : scripts) {
+      if (script.parent == 0) script.parent = ParentOf(script.pid);
+      if (script.parent == link.pid) link.state = kDialupConnectDevice;
+    }
+  }
+}
+
+// The parent pid in /proc/PID/stat ("PID (NAME) STATE PARENT ..."); -1 when
+// it cannot be read.
+int PppdScanner::ParentOf(int pid) const {
+  const std::optional<std::string> stat = root_.ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t nameEnd = stat ? stat->rfind(')') : std::string::npos;
+  if (nameEnd == std::string::npos) return -1;
+  std::istringstream fields(stat->substr(nameEnd + 1));
+  std::string state;
+  int parent = -1;
+  return fields >> state >> parent && parent > 0 ? parent : -1;
+}
+
+std::optional<PppdLink> PppdScanner::Process(int pid, const std::vector<std::string>& args,
                                              const std::map<int, PidFileInfo>& pidFiles) const {
-  const std::string directory = "/proc/" + std::to_string(pid);
-  const std::optional<std::string> cmdline = root_.ReadFile(directory + "/cmdline");
-  if (!cmdline) return std::nullopt;
-  const std::vector<std::string> args = SplitCmdline(*cmdline);
   if (!IsPppd(args)) return std::nullopt;
   PppdLink link;
   link.pid = pid;
@@ -157,7 +206,26 @@ std::optional<PppdLink> PppdScanner::Process(int pid,
   link.entryName = EntryNameOf(link.options, info.linkName, info.interfaceName);
   link.state = InterfaceState(info.interfaceName);
   if (link.state != kDialupConnectDevice) link.interfaceName = info.interfaceName;
+  // A demand pppd keeps its interface up between calls; a call is up only
+  // while pppd holds its modem.
+  if (link.options.demand && !HoldsModemLock(pid, link.options.device)) {
+    link.state = kDialupOpenPort;
+    link.waitingOnDemand = true;
+  }
   return link;
+}
+
+// pppd's UUCP lock of the modem: "LCK.." + the device's base name in
+// /var/lock or /run/lock, holding the owner's pid in ASCII (HDB style,
+// padded with spaces). A lock of another process is not pppd's call.
+bool PppdScanner::HoldsModemLock(int pid, const std::string& device) const {
+  const std::string baseName = device.substr(device.rfind('/') + 1);
+  if (baseName.empty() || baseName == "." || baseName == "..") return false;
+  for (const char* directory : {"/var/lock/LCK..", "/run/lock/LCK.."}) {
+    const std::optional<std::string> text = root_.ReadFile(directory + baseName);
+    if (text && ParsePid(Trimmed(*text)) == pid) return true;
+  }
+  return false;
 }
 
 // pid -> interface and link name from pppd's pid files: "pppN.pid" holds

@@ -20,6 +20,7 @@ struct PppdLink {
   std::string entryName;
   std::string interfaceName;  // empty while pppd has none
   int state = 0;              // the dial-up state numbers of the core's port
+  bool waitingOnDemand = false;  // a demand pppd between calls: no call is up
 };
 
 // One connection: the link that owns the interface (or is still dialing)
@@ -50,12 +51,23 @@ class PppdScanner {
     std::string linkName;
   };
 
+  // A process that may be a script pppd runs: chat or "sh -c ...".
+  struct ScriptProcess {
+    int pid = 0;
+    int parent = 0;  // 0 until read
+  };
+
   std::vector<PppdConnection> ScanNow() const;
   std::vector<PppdLink> Processes() const;
-  std::optional<PppdLink> Process(int pid, const std::map<int, PidFileInfo>& pidFiles) const;
+  std::optional<PppdLink> Process(int pid, const std::vector<std::string>& args,
+                                  const std::map<int, PidFileInfo>& pidFiles) const;
+  void MarkDialingOnDemand(std::vector<PppdLink>& links,
+                           std::vector<ScriptProcess>& scripts) const;
+  int ParentOf(int pid) const;
   std::map<int, PidFileInfo> PidFiles() const;
   void ReadPidDirectory(const std::string& directory, std::map<int, PidFileInfo>& info) const;
   int InterfaceState(const std::string& interfaceName) const;
+  bool HoldsModemLock(int pid, const std::string& device) const;
 
   PppdRoot root_;
   PppdOptionReader reader_;

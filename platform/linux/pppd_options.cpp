@@ -42,8 +42,7 @@ bool TakesArgument(std::string_view option) {
 }
 
 bool IsNumber(std::string_view word) {
-  return !word.empty() && word.size() <= 12 &&
-         word.find_first_not_of("0123456789") == std::string_view::npos;
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // A word that may name a device in /dev: not an address, a path or one of
@@ -119,9 +118,9 @@ void PppdOptionReader::Apply(const std::vector<std::string>& words, PppdOptions&
       options.multilink = true;
     } else if (word == "nomultilink" || word == "nomp") {
       options.multilink = false;
-    } else if (IsNumber(word)) {
-      options.lineSpeed = std::stoll(word);
-    } else {
+    } else if (word == "demand") {
+      options.demand = true;
+    } else if (!IsNumber(word)) {  // a bare number is the port rate, not a device
       ApplyDevice(word, options);
     }
   }

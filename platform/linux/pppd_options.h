@@ -16,11 +16,11 @@ namespace tarimetar {
 struct PppdOptions {
   std::optional<std::string> connect;  // the connect script's command line
   std::string device;                  // "/dev/ttyS0"; empty when not given
-  std::int64_t lineSpeed = 0;          // bit/s of the serial line; 0 when not given
   std::string call;                    // the first "call NAME"
   std::string linkname;
   std::string ipparam;
   bool multilink = false;
+  bool demand = false;  // dials on demand: the interface stays up between calls
 };
 
 // Whether a file name in /etc/ppp/peers is a dial-up entry: not hidden and

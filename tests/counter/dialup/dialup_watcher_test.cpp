@@ -200,5 +200,26 @@ TEST_F(DialupWatcherTest, TheConnectSoundPlaysOncePerConnection) {
   EXPECT_EQ(sound.played.size(), 2u);
 }
 
+TEST_F(DialupWatcherTest, AConnectSoundThatCouldNotStartIsTriedAgainNextSecond) {
+  sound.startsPlayback = false;
+  connections.Add("HiNet", kDialupConnected);
+  Tick(2);
+  EXPECT_EQ(sound.played.size(), 2u);
+  EXPECT_FALSE(watcher.ConnectSoundPlayed());
+
+  sound.startsPlayback = true;
+  Tick(2);
+  EXPECT_EQ(sound.played.size(), 3u);
+  EXPECT_TRUE(watcher.ConnectSoundPlayed());
+}
+
+TEST_F(DialupWatcherTest, NoConnectSoundFileCountsAsPlayed) {
+  settings.ConnectSoundDat.clear();
+  connections.Add("HiNet", kDialupConnected);
+  Tick();
+  EXPECT_TRUE(sound.played.empty());
+  EXPECT_TRUE(watcher.ConnectSoundPlayed());
+}
+
 }  // namespace
 }  // namespace tarimetar

@@ -43,9 +43,11 @@ class TransferTest : public ::testing::Test {
     ASSERT_TRUE(logDir_.isValid());
     // The library reads the root once, when it is loaded.
     ASSERT_EQ(::setenv("TARIMETAR_SYSROOT", system_.Root().c_str(), 1), 0);
-    system_.Peer("provider", "connect \"/usr/sbin/chat -f /etc/chatscripts/provider -T 0,77100000\"\n"
-                             "/dev/ttyS0\n115200\n");
+    system_.Peer("provider",
+                 "connect \"/usr/sbin/chat -r /var/log/chat.report -f /etc/chatscripts/provider "
+                 "-T 0,77100000\"\n/dev/ttyS0\n115200\n");
     system_.Write("/etc/chatscripts/provider", "'' ATZ OK ATDT\\T CONNECT ''\n");
+    system_.Write("/var/log/chat.report", "chat:  Dec 14 10:00:00 CONNECT 115200/V42\n");
   }
   void TearDown() override { ::unsetenv("TARIMETAR_SYSROOT"); }
 

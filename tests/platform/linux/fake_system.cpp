@@ -35,13 +35,21 @@ void FakeSystem::Peer(const std::string& name, const std::string& text) const {
 }
 
 void FakeSystem::Pppd(int pid, const std::vector<std::string>& args) const {
-  std::string cmdline = "/usr/sbin/pppd";
-  cmdline += '\0';
+  std::vector<std::string> command{"/usr/sbin/pppd"};
+  command.insert(command.end(), args.begin(), args.end());
+  Process(pid, 1, command);
+}
+
+void FakeSystem::Process(int pid, int parent, const std::vector<std::string>& args) const {
+  std::string cmdline;
   for (const std::string& arg : args) {
     cmdline += arg;
     cmdline += '\0';
   }
-  Write("/proc/" + std::to_string(pid) + "/cmdline", cmdline);
+  const std::string directory = "/proc/" + std::to_string(pid);
+  Write(directory + "/cmdline", cmdline);
+  Write(directory + "/stat",
+        std::to_string(pid) + " (a) b) S " + std::to_string(parent) + " 1 1 0 -1\n");
 }
 
 void FakeSystem::EndProcess(int pid) const { Remove("/proc/" + std::to_string(pid)); }

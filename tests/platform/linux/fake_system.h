@@ -26,6 +26,8 @@ class FakeSystem {
   void Peer(const std::string& name, const std::string& text) const;
   // A running pppd with these arguments.
   void Pppd(int pid, const std::vector<std::string>& args) const;
+  // Another process, a child of parent.
+  void Process(int pid, int parent, const std::vector<std::string>& args) const;
   void EndProcess(int pid) const;
   // pppd's interface: its pid file and, once it exists, /sys/class/net.
   void Interface(const std::string& name, int pid, bool up) const;

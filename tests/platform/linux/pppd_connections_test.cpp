@@ -24,7 +24,8 @@ class PppdConnectionsTest : public ::testing::Test {
   PppdConnectionsTest() {
     system.Peer("provider", "connect 'chat -r /var/log/chat.report -f /etc/chatscripts/p'\n"
                             "/dev/ttyS0\n115200\n");
-    system.Peer("isdn", "ttyI0 multilink 64000\n");
+    system.Peer("isdn", "connect 'chat -r /var/log/isdn.report -f /etc/chatscripts/isdn'\n"
+                        "ttyI0 multilink 64000\n");
   }
 
   FakeSystem system;
@@ -78,6 +79,54 @@ TEST_F(PppdConnectionsTest, AConnectionGoesThroughPppdsPhases) {
   EXPECT_EQ(connections.Links(4242), std::nullopt);
 }
 
+// With "demand" pppd keeps ppp0 up from its start; only while it holds the
+// modem's UUCP lock is a call up.
+TEST_F(PppdConnectionsTest, ADemandPppdIsConnectedOnlyWhileItHoldsTheModemLock) {
+  system.Pppd(4242, {"call", "provider", "demand", "persist"});
+  system.Interface("ppp0", 4242, true);
+  EXPECT_EQ(EntryNames(connections), Names{"provider"});
+  EXPECT_LT(connections.State(4242).value(), kDialupAuthenticate);
+
+  struct LockCase {
+    const char* file;
+    std::string text;
+    bool connected;
+  };
+  const LockCase cases[] = {
+      {"/var/lock/LCK..ttyS0", "      4242\n", true},
+      {"/run/lock/LCK..ttyS0", " 4242 ", true},
+      {"/var/lock/LCK..ttyS0", "      4243\n", false},  // a stale lock or another program's
+      {"/var/lock/LCK..ttyS0", std::string("\x92\x10\0\0", 4), false},  // binary, not pppd's
+      {"/var/lock/LCK..ttyS1", "      4242\n", false},  // another modem
+      {"/var/lock/LCK..ttyS0", "4242x\n", false},
+  };
+  for (const LockCase& lock : cases) {
+    SCOPED_TRACE(lock.file + (" holding \"" + lock.text + "\""));
+    system.Write(lock.file, lock.text);
+    EXPECT_EQ(connections.State(4242) == kDialupConnected, lock.connected);
+    system.Remove(lock.file);
+  }
+  EXPECT_LT(connections.State(4242).value(), kDialupAuthenticate);
+}
+
+// pppd takes the lock before it dials: while its connect script runs the
+// call is not yet up.
+TEST_F(PppdConnectionsTest, ADemandPppdDialsWhileItsConnectScriptRuns) {
+  system.Pppd(4242, {"call", "provider", "demand"});
+  system.Interface("ppp0", 4242, true);
+  system.Write("/var/lock/LCK..ttyS0", "      4242\n");
+  system.Process(4300, 4242, {"/bin/sh", "-c", "chat -r /var/log/chat.report -f /etc/chatscripts/p"});
+  system.Process(4301, 4300, {"chat", "-r", "/var/log/chat.report", "-f", "/etc/chatscripts/p"});
+  system.Process(4302, 1, {"/bin/sh", "-c", "sleep 100"});  // no child of pppd's
+  EXPECT_EQ(connections.State(4242), kDialupConnectDevice);
+  system.EndProcess(4300);
+  system.EndProcess(4301);
+  system.Process(4303, 4242, {"/usr/sbin/chat", "-f", "/etc/chatscripts/p"});  // sh exec'd it
+  EXPECT_EQ(connections.State(4242), kDialupConnectDevice);
+  system.EndProcess(4303);
+  EXPECT_EQ(connections.State(4242), kDialupConnected);
+}
+
 TEST_F(PppdConnectionsTest, ConnectionsAreOrderedByInterfaceWithDialingLast) {
   system.Pppd(5, {"call", "provider"});
   system.Pppd(30, {"call", "isdn", "nomultilink"});
@@ -95,11 +144,12 @@ TEST_F(PppdConnectionsTest, ConnectionsAreOrderedByInterfaceWithDialingLast) {
   EXPECT_EQ(EntryNames(connections), (Names{"posao", "adsl", "vikend", "isdn", "provider", "pppd"}));
 }
 
-TEST_F(PppdConnectionsTest, ConnectSpeedFromChatsReportElseTheLineSpeed) {
+// The 115200 among the options is the serial port's rate: no call speed.
+TEST_F(PppdConnectionsTest, ConnectSpeedOnlyFromChatsReport) {
   system.Pppd(7, {"call", "provider"});
   system.Interface("ppp0", 7, true);
   DialupLinkControl control(connections);
-  EXPECT_EQ(control.TotalConnectSpeed(), 115200);
+  EXPECT_EQ(control.TotalConnectSpeed(), 0);
   system.Write("/var/log/chat.report", "chat:  Dec 14 10:00:00 CONNECT 46667/ARQ/V90\n");
   EXPECT_EQ(control.TotalConnectSpeed(), 46667);
 
@@ -111,6 +161,8 @@ TEST_F(PppdConnectionsTest, FurtherMultilinkLinksAreSubEntriesOfTheBundle) {
   system.Pppd(11, {"call", "isdn"});
   system.Interface("ppp0", 11, true);
   DialupLinkControl control(connections);
+  EXPECT_EQ(control.TotalConnectSpeed(), 0);  // "64000" in the peer is the port rate
+  system.Write("/var/log/isdn.report", "CONNECT 64000\n");
   EXPECT_EQ(control.TotalConnectSpeed(), 64000);
 
   system.Pppd(12, {"call", "isdn"});  // the second B channel joins

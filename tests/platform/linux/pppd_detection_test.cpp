@@ -77,6 +77,29 @@ TEST_F(PppdLineTest, CallStatesFollowThePppdOnTheModem) {
   EXPECT_EQ(events.size(), 6u);
 }
 
+TEST_F(PppdLineTest, ADemandPppdCallsOnlyWhileItHoldsTheModem) {
+  InstallModemAndPppd();
+  system.Pppd(903, {"call", "provider", "demand"});
+  system.Interface("ppp0", 903, true);
+  ASSERT_TRUE(Open());
+  line.Poll();
+  EXPECT_TRUE(events.empty());  // waiting for traffic is no call
+
+  system.Write("/run/lock/LCK..modem", "       903\n");  // traffic: pppd dials
+  system.Process(904, 903, {"/bin/sh", "-c", "chat -T 1 -f /etc/chatscripts/pap"});
+  line.Poll();
+  EXPECT_EQ(events, (Events{{1, CallState::Dialing}}));
+  system.EndProcess(904);
+  line.Poll();
+  system.Remove("/run/lock/LCK..modem");
+  line.Poll();
+  line.Poll();
+  EXPECT_EQ(events, (Events{{1, CallState::Dialing},
+                            {1, CallState::Connected},
+                            {1, CallState::Disconnected},
+                            {1, CallState::Idle}}));
+}
+
 // The dial-up watcher over a fake system: the count begins at
 // authentication with the entry's type and ends when pppd is gone.
 TEST(PppdDetectionTest, TheWatcherCountsAPppdConnectionThroughItsPhases) {
