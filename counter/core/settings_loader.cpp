@@ -11,6 +11,9 @@ namespace {
 constexpr const char* kDialupTimer = "TimerDialUP";
 constexpr int kMinTransparency = 10;
 constexpr int kMaxTransparency = 100;
+// The type a run starts on when the tariff file exists and LastConnection
+// keeps the current choice.
+constexpr int kStartingType = 1;
 
 // Reading stopped inside the connection types: nothing after them is read.
 bool TypesStopped(const TariffFileContent& content) {
@@ -98,6 +101,9 @@ void SettingsLoader::LoadCoreTariff() {
     LoadDefaultTariff(tariff_);
     return;
   }
+  // Presets loaded beforehand as a fallback select their own type; with a
+  // tariff file the run starts on the first type instead.
+  if (firstLoad_) tariff_.CurrentType = kStartingType;
   const auto bytes = ReadFileBytes(tariffFile_);
   if (!bytes) {
     // There but unreadable: the tariff in memory stays, or the presets when

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "common/decimal.h"
 #include "tests/counter/core/tariff_fixtures.h"
@@ -217,6 +218,26 @@ TEST_F(SettingsLoaderTest, LastConnectionIsClampedToTheTypesLoaded) {
     NewRun();
     Start();
     EXPECT_EQ(run_->tariff.CurrentType, expected) << "LastConnection " << stored;
+  }
+}
+
+// The window loads the presets as a fallback before the loaders run; they
+// must not choose the starting type when a tariff file exists.
+TEST_F(SettingsLoaderTest, WithATariffFileTheRunStartsOnTheFirstTypeUnlessLastConnectionSays) {
+  WriteAll(tariffFile_, Fixture());
+  WriteBoolSetting(store, "SystemTray", true);
+  for (const std::optional<int> stored : {std::optional<int>(), std::optional<int>(-1)}) {
+    if (stored) {
+      WriteIntSetting(store, "LastConnection", *stored);
+    } else {
+      store.Remove("LastConnection");
+    }
+    NewRun();
+    LoadDefaultTariff(run_->tariff);
+    Loader().LoadCoreSettings();
+    EXPECT_EQ(run_->tariff.CurrentType, 1) << "after the early loader";
+    Start();
+    EXPECT_EQ(run_->tariff.CurrentType, 1);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "counter/core/atomic_file.h"
 #include "counter/core/settings.h"
@@ -43,9 +44,10 @@ class FirstRunTest : public ::testing::Test {
   std::string StoreFile() const { return (Path("config") + "/Tarimetar/registry.reg").toStdString(); }
   QString AutostartFile() const { return Path("config") + "/autostart/tarimetar.desktop"; }
 
-  std::unique_ptr<QProcess> StartProgram() {
+  std::unique_ptr<QProcess> StartProgram(const QProcessEnvironment& extra = {}) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(extra);
     environment.insert(QStringLiteral("TARIMETAR_INSTANCE_NAME"), instance_);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TARIMETAR_HOME"), Path("home"));
@@ -77,9 +79,41 @@ class FirstRunTest : public ::testing::Test {
     EXPECT_EQ(process.exitCode(), 0);
   }
 
+  // Waits until the full loader has run (its autostart entry is there), then
+  // ends the program, which stores LastConnection.
+  void RunUntilLoaded(const QProcessEnvironment& extra = {}) {
+    auto program = StartProgram(extra);
+    ASSERT_TRUE(WaitFor(*program, [this] { return QFile::exists(AutostartFile()); }));
+    Terminate(*program);
+  }
+
   QTemporaryDir root_;
   QString instance_;
 };
+
+TEST_F(FirstRunTest, AnExistingTariffFileStartsOnTheFirstTypeUnlessLastConnectionSays) {
+  ASSERT_TRUE(ReplaceFileAtomically(TariffFile(), FixtureBytes()).ok);
+  struct Case {
+    const char* what;
+    std::optional<int> stored;
+    int expected;
+  };
+  const Case cases[] = {{"missing", std::nullopt, 1}, {"-1", -1, 1}, {"12", 12, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      RegistryFileStore store(StoreFile());
+      if (c.stored) {
+        WriteIntSetting(store, "LastConnection", *c.stored);
+      } else {
+        store.Remove("LastConnection");
+      }
+    }
+    QFile::remove(AutostartFile());
+    RunUntilLoaded();
+    EXPECT_EQ(ReadIntSetting(RegistryFileStore(StoreFile()), "LastConnection", -1), c.expected);
+  }
+}
 
 TEST_F(FirstRunTest, FirstStartWritesEverythingAndTheSecondReadsItBack) {
   auto first = StartProgram();
