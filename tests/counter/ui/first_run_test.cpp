@@ -10,9 +10,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "counter/core/atomic_file.h"
 #include "counter/core/settings.h"
@@ -79,6 +82,23 @@ class FirstRunTest : public ::testing::Test {
     EXPECT_EQ(process.exitCode(), 0);
   }
 
+  // Compiles the hr_HR.UTF-8 locale into a directory of the test (for
+  // LOCPATH), so the test needs no locale installed on the machine. Empty
+  // when the locale sources or localedef are missing.
+  QString CroatianLocaleDirectory() const {
+    const QString dir = Path("locale");
+    if (!QDir().mkpath(dir)) return {};
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("hr_HR"), QStringLiteral("-f"),
+                     QStringLiteral("UTF-8"), dir + QStringLiteral("/hr_HR.UTF-8")});
+    if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit ||
+        localedef.exitCode() != 0) {
+      return {};
+    }
+    return dir;
+  }
+
   // Waits until the full loader has run (its autostart entry is there), then
   // ends the program, which stores LastConnection.
   void RunUntilLoaded(const QProcessEnvironment& extra = {}) {
@@ -113,6 +133,32 @@ TEST_F(FirstRunTest, AnExistingTariffFileStartsOnTheFirstTypeUnlessLastConnectio
     RunUntilLoaded();
     EXPECT_EQ(ReadIntSetting(RegistryFileStore(StoreFile()), "LastConnection", -1), c.expected);
   }
+}
+
+// The tariff file takes the decimal separator of the user's locale; the
+// next start reads it back and does not rewrite it.
+TEST_F(FirstRunTest, TheTariffFileIsWrittenWithTheSeparatorOfTheUsersLocale) {
+  const QString locales = CroatianLocaleDirectory();
+  if (locales.isEmpty()) GTEST_SKIP() << "localedef cannot build hr_HR.UTF-8 here";
+  QProcessEnvironment croatian;
+  croatian.insert(QStringLiteral("LOCPATH"), locales);
+  croatian.insert(QStringLiteral("LC_ALL"), QStringLiteral("hr_HR.UTF-8"));
+  RunUntilLoaded(croatian);
+
+  const std::string written = ReadFileBytes(TariffFile()).value_or("");
+  EXPECT_NE(written.find("\r\nImpulseCost=0,2684\r\n"), std::string::npos);
+  // The numbers take the comma; the banner and the version line stay as they are.
+  std::string expected = FixtureBytes();
+  std::replace(expected.begin(), expected.end(), '.', ',');
+  for (const auto& [from, to] : {std::pair{"Dialwise 3,6", "Dialwise 3.6"},
+                                 std::pair{"Version=3,5,0,0", "Version=3.5.0.0"}}) {
+    expected.replace(expected.find(from), std::string_view(from).size(), to);
+  }
+  EXPECT_TRUE(written == expected) << "only the separator of the numbers differs from the fixture";
+
+  QFile::remove(AutostartFile());
+  RunUntilLoaded(croatian);
+  EXPECT_TRUE(ReadFileBytes(TariffFile()) == written) << "the second start rewrote the file";
 }
 
 TEST_F(FirstRunTest, FirstStartWritesEverythingAndTheSecondReadsItBack) {
