@@ -252,12 +252,16 @@ void QtMessages::Information(const std::string& text) {
   QMessageBox::information(parent_, QGuiApplication::applicationDisplayName(), LastMessageText());
 }
 
-bool QtMessages::Confirm(const std::string& text) {
+bool QtMessages::Confirm(const std::string& text) { return Ask(text, QMessageBox::No); }
+
+bool QtMessages::ConfirmDefaultYes(const std::string& text) { return Ask(text, QMessageBox::Yes); }
+
+bool QtMessages::Ask(const std::string& text, QMessageBox::StandardButton defaultButton) {
   LastMessageText() = ToQString(text);
   if (const std::optional<bool> answer = TakeQueuedAnswer()) return *answer;
   const auto button =
       QMessageBox::question(parent_, QGuiApplication::applicationDisplayName(), LastMessageText(),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+                            QMessageBox::Yes | QMessageBox::No, defaultButton);
   return button == QMessageBox::Yes;
 }
 

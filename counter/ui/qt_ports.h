@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <string_view>
@@ -101,6 +102,7 @@ class QtMessages final : public Messages {
 
   void Information(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  bool ConfirmDefaultYes(const std::string& text) override;
   void Beep() override;
 
   static void SetNextAnswer(bool yes);
@@ -109,6 +111,8 @@ class QtMessages final : public Messages {
   static QString LastText();
 
  private:
+  bool Ask(const std::string& text, QMessageBox::StandardButton defaultButton);
+
   QPointer<QWidget> parent_;
 };
 

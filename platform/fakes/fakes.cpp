@@ -84,6 +84,11 @@ bool FakeMessages::Confirm(const std::string& text) {
   return answer;
 }
 
+bool FakeMessages::ConfirmDefaultYes(const std::string& text) {
+  defaultYesQuestions.push_back(text);
+  return Confirm(text);
+}
+
 void FakeDialupControl::HangUpAll() {
   ++hangUps;
   if (failHangUp) throw std::runtime_error("hang-up failed");

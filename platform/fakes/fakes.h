@@ -106,6 +106,7 @@ class FakeMessages final : public Messages {
  public:
   void Information(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  bool ConfirmDefaultYes(const std::string& text) override;
   void Beep() override { ++beeps; }
 
   void QueueAnswer(bool yes) { answers_.push_back(yes); }
@@ -113,6 +114,8 @@ class FakeMessages final : public Messages {
   bool defaultAnswer = false;
   std::vector<std::string> informations;
   std::vector<std::string> questions;
+  // The questions asked with Yes as the default button (also in questions).
+  std::vector<std::string> defaultYesQuestions;
   int beeps = 0;
   // Runs inside Information, as a modal box lets timers run meanwhile.
   std::function<void()> whileInformationOpen;
