@@ -23,8 +23,15 @@ bool TypesStopped(const TariffFileContent& content) {
 }  // namespace
 
 std::string TariffFilePath(const SettingsStore& store, const std::string& dataDirectory) {
-  return ReadTextSetting(store, "CurrentTariffFile",
-                         dataDirectory + std::string(kDefaultTariffFileName));
+  const std::string stored =
+      ReadTextSetting(store, "CurrentTariffFile", dataDirectory + std::string(kDefaultTariffFileName));
+  if (stored.starts_with('/')) return stored;
+  // A relative path or one written on Windows ("C:\...\moj.trf") would
+  // name a file in whatever directory the program was started from.
+  const auto slash = stored.find_last_of("\\/:");
+  const std::string name = slash == std::string::npos ? stored : stored.substr(slash + 1);
+  const bool namesAFile = !name.empty() && name != "." && name != "..";
+  return dataDirectory + (namesAFile ? name : std::string(kDefaultTariffFileName));
 }
 
 std::string DefaultConnectSound(const std::string& programDirectory) {

@@ -282,6 +282,14 @@ TEST_F(SettingsLoaderTest, CurrentTariffFileNamesTheFileReadAndWritten) {
   WriteTextSetting(store, "CurrentTariffFile", other);
   EXPECT_EQ(TariffFilePath(store, dir_.string() + "/"), other);
   EXPECT_EQ(TariffFilePath(MemorySettingsStore(), "/data/"), "/data/default35.trf");
+  for (const auto& [stored, expected] :
+       {std::pair{"C:\\Program Files\\Tarimetar\\moj.trf", "/data/moj.trf"},
+        {"tarife/moja.trf", "/data/moja.trf"}, {"C:moj.trf", "/data/moj.trf"},
+        {"C:\\Tarimetar\\", "/data/default35.trf"}}) {
+    MemorySettingsStore imported;
+    WriteTextSetting(imported, "CurrentTariffFile", stored);
+    EXPECT_EQ(TariffFilePath(imported, "/data/"), expected) << stored;
+  }
 
   NewRun(other);
   Start();
