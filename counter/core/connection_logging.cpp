@@ -95,13 +95,9 @@ FileConnectionLogger::FileConnectionLogger(std::string dataDir, const CounterSet
 
 void FileConnectionLogger::LogConnection(const FinishedConnection& connection) {
   LogUnloggedJournal();  // an earlier connection first, to keep the order
-  if (!settings_.AutoWrite) {
-    const std::string question =
-        ports_.texts.GetLangText("IDS_WANT_TO_SAVE", "Da li želite snimiti ovu vezu u datoteku?");
-    if (!ports_.messages.Confirm(question)) {
-      DropJournal();
-      return;
-    }
+  if (!WantsConnectionLogged()) {
+    DropJournal();
+    return;
   }
   const LogRecord log = MakeLogRecord(connection);
   const TransferRecord transfer = MakeTransferRecord(log.start);
@@ -138,8 +134,19 @@ bool FileConnectionLogger::RecoverJournal() {
     journal_.Remove();  // nothing, or not a whole entry
     return false;
   }
+  if (!WantsConnectionLogged()) {
+    journal_.Remove();
+    return false;
+  }
   if (AppendBoth(entry->log, entry->transfer, true)) journal_.Remove();
   return true;
+}
+
+bool FileConnectionLogger::WantsConnectionLogged() const {
+  if (settings_.AutoWrite) return true;
+  const std::string question =
+      ports_.texts.GetLangText("IDS_WANT_TO_SAVE", "Da li želite snimiti ovu vezu u datoteku?");
+  return ports_.messages.Confirm(question);
 }
 
 LogRecord FileConnectionLogger::MakeLogRecord(const FinishedConnection& connection) const {

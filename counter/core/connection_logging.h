@@ -62,12 +62,15 @@ class FileConnectionLogger final : public ConnectionLogger {
   // the journal on the first call and then whenever 10 s have passed.
   void UpdateJournal(const FinishedConnection& soFar) override;
   // At program start: logs a journal left by a counter that did not end
-  // normally, without asking, and removes it. True when one was logged.
+  // normally and removes it. With AutoWrite off the user is asked first
+  // (Yes by default); No discards the journal. True when one was logged.
   bool RecoverJournal();
 
   const std::string& DataDir() const { return dataDir_; }
 
  private:
+  // Asks whether to log the connection, unless AutoWrite is on.
+  bool WantsConnectionLogged() const;
   LogRecord MakeLogRecord(const FinishedConnection& connection) const;
   TransferRecord MakeTransferRecord(DateTime start) const;
   // Both appends; false when one of them failed (not merely read-only).

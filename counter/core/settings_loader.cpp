@@ -11,6 +11,9 @@ namespace {
 constexpr const char* kDialupTimer = "TimerDialUP";
 constexpr int kMinTransparency = 10;
 constexpr int kMaxTransparency = 100;
+// The type a run starts on when the tariff file exists and LastConnection
+// keeps the current choice.
+constexpr int kStartingType = 1;
 
 // Reading stopped inside the connection types: nothing after them is read.
 bool TypesStopped(const TariffFileContent& content) {
@@ -20,8 +23,15 @@ bool TypesStopped(const TariffFileContent& content) {
 }  // namespace
 
 std::string TariffFilePath(const SettingsStore& store, const std::string& dataDirectory) {
-  return ReadTextSetting(store, "CurrentTariffFile",
-                         dataDirectory + std::string(kDefaultTariffFileName));
+  const std::string stored =
+      ReadTextSetting(store, "CurrentTariffFile", dataDirectory + std::string(kDefaultTariffFileName));
+  if (stored.starts_with('/')) return stored;
+  // A relative path or one written on Windows ("C:\...\moj.trf") would
+  // name a file in whatever directory the program was started from.
+  const auto slash = stored.find_last_of("\\/:");
+  const std::string name = slash == std::string::npos ? stored : stored.substr(slash + 1);
+  const bool namesAFile = !name.empty() && name != "." && name != "..";
+  return dataDirectory + (namesAFile ? name : std::string(kDefaultTariffFileName));
 }
 
 std::string DefaultConnectSound(const std::string& programDirectory) {
@@ -98,6 +108,9 @@ void SettingsLoader::LoadCoreTariff() {
     LoadDefaultTariff(tariff_);
     return;
   }
+  // Presets loaded beforehand as a fallback select their own type; with a
+  // tariff file the run starts on the first type instead.
+  if (firstLoad_) tariff_.CurrentType = kStartingType;
   const auto bytes = ReadFileBytes(tariffFile_);
   if (!bytes) {
     // There but unreadable: the tariff in memory stays, or the presets when

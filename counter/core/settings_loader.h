@@ -34,7 +34,8 @@ struct SettingsLoaderPorts {
 
 // The tariff file's path: the CurrentTariffFile value, or the data
 // directory (with a trailing '/') + "default35.trf" when it is missing or
-// empty.
+// empty. A value that is not an absolute path gives its file name in the
+// data directory.
 std::string TariffFilePath(const SettingsStore& store, const std::string& dataDirectory);
 
 // The connect sound offered by default: <program directory>Sound/Alo.wav

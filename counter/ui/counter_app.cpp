@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "common/decimal.h"
 #include "counter/ui/main_window.h"
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/session_end.h"
@@ -67,6 +68,8 @@ void SetApplicationNames() {
 int RunCounter(QApplication& app) {
   app.setQuitOnLastWindowClosed(false);
   SetApplicationNames();
+  // Before any tariff is loaded: the tables hold their numbers with it.
+  InitDecimalSeparatorFromLocale();
   SingleInstance instance(SingleInstance::InstanceName());
   if (!instance.becomePrimary()) {
     if (instance.requestOpenMainWindow()) return 0;

@@ -113,6 +113,7 @@ class FakeMessages final : public Messages {
   bool defaultAnswer = false;
   std::vector<std::string> informations;
   std::vector<std::string> questions;
+  // The questions asked with Yes as the default button (also in questions).
   int beeps = 0;
   // Run inside Information and Confirm, as a modal box lets timers run
   // meanwhile.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "counter/core/atomic_file.h"
 #include "counter/core/settings.h"
@@ -73,11 +74,13 @@ TEST_F(SettingsCliTest, ImportsARegedit4ExportAndReportsBadLinesByNumber) {
   EXPECT_NE(result.err.find("line 8: unsupported value kind hex(7)"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("imported \"WindowPosX\" (dword) = 120"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("line 11: skipped \"Tudje\""), std::string::npos) << result.err;
-  EXPECT_NE(result.out.find("imported 3 values"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("line 6: skipped \"Program1\" = \"C:\\Programi\\Među.exe\""), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.out.find("imported 2 values"), std::string::npos) << result.out;
 
   const RegistryFileStore store = Store();
   EXPECT_EQ(ReadIntSetting(store, "WindowPosX", 80), 120);
-  EXPECT_EQ(ReadTextSetting(store, "Program1", ""), "C:\\Programi\\Među.exe");
+  EXPECT_FALSE(SettingExists(store, "Program1"));
   EXPECT_EQ(store.Read("ImpulseCost")->bytes.size(), 8U);
   EXPECT_FALSE(SettingExists(store, "WindowPosY"));
   EXPECT_FALSE(SettingExists(store, "Tudje"));
@@ -91,13 +94,78 @@ TEST_F(SettingsCliTest, ImportsAUtf16Version5ExportOverExistingValues) {
       Write("novi.reg", Utf16LeWithBom(u"Windows Registry Editor Version 5.00\r\n\r\n"
                                        u"[HKEY_CURRENT_USER\\Software\\Tarimetar\\Options]\r\n"
                                        u"\"AlarmAmount\"=dword:0000000a\r\n"
-                                       u"\"LanguageFile\"=\"hrvatski.lng\"\r\n"));
+                                       u"\"Splash\"=dword:00000000\r\n"
+                                       u"\"MailProgram\"=\"Pošta\"\r\n"));
   const RunResult result = Run({"import-reg", file});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const RegistryFileStore store = Store();
   EXPECT_EQ(ReadIntSetting(store, "AlarmAmount", 0), 10);
   EXPECT_EQ(ReadIntSetting(store, "StartLength", 0), 15);
-  EXPECT_EQ(ReadTextSetting(store, "LanguageFile", ""), "hrvatski.lng");
+  EXPECT_FALSE(ReadBoolSetting(store, "Splash", true));
+  EXPECT_EQ(ReadTextSetting(store, "MailProgram", ""), "Pošta");
+}
+
+// An export written on Windows: every value that holds a path is mapped to
+// what this machine has, or skipped, and reported. The tool runs from a copy
+// in a program directory of the test, with its own Lng/ and Sound/.
+TEST_F(SettingsCliTest, WindowsPathsAreMappedToThisMachineOrSkipped) {
+  const fs::path program = root_ / "program";
+  fs::create_directories(program / "Lng");
+  fs::create_directories(program / "Sound");
+  fs::create_directories(root_ / "data");
+  fs::copy_file(std::getenv("TARIMETAR_CLI"), program / "tarimetar-cli");
+  Write("program/Lng/english.lng", "[Texts]\n");
+  Write("program/Sound/Alo.wav", "RIFF");
+  const std::string ownSound = Write("zvuk.wav", "RIFF");
+  const std::string file = Write(
+      "windows.reg",
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tarimetar\\Options]\r\n"
+      "\"CurrentTariffFile\"=\"C:\\\\Program Files\\\\Tarimetar\\\\moj.trf\"\r\n"      // line 4
+      "\"LanguageDir\"=\"C:\\\\Program Files\\\\Tarimetar\\\\Lng\\\\\"\r\n"       // line 5
+      "\"LanguageFile\"=\"C:\\\\Program Files\\\\Tarimetar\\\\Lng\\\\English.LNG\"\r\n"  // line 6
+      "\"StatLanguageFile\"=\"C:\\\\Tarimetar\\\\Lng\\\\klingon.lng\"\r\n"            // line 7
+      "\"ConnectSoundDat\"=\"C:\\\\Tarimetar\\\\Sound\\\\ALO.WAV\"\r\n"               // line 8
+      "\"AlarmSoundDat\"=\"C:\\\\WINDOWS\\\\Media\\\\ding.wav\"\r\n"                  // line 9
+      "\"ImpulseSoundDat\"=\"" + ownSound + "\"\r\n"                                        // line 10
+      "\"Program1\"=\"C:\\\\Programi\\\\posta.exe\"\r\n"                                 // line 11
+      "\"Program2\"=\"\"\r\n");                                                            // line 12
+  const std::string builtTool = std::getenv("TARIMETAR_CLI");
+  ::setenv("TARIMETAR_CLI", (program / "tarimetar-cli").c_str(), 1);
+  const RunResult result = Run({"import-reg", file});
+  ::setenv("TARIMETAR_CLI", builtTool.c_str(), 1);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+
+  const std::string programDir = program.string() + "/";
+  const std::string dataDir = (root_ / "data").string() + "/";
+  struct Expected {
+    const char* name;
+    std::optional<std::string> stored;  // nothing: skipped
+    const char* report;                 // in the report, or null when imported as it is
+  };
+  const Expected expected[] = {
+      {"CurrentTariffFile", dataDir + "moj.trf", "line 4: mapped \"CurrentTariffFile\""},
+      {"LanguageDir", programDir + "Lng/", "line 5: mapped \"LanguageDir\""},
+      {"LanguageFile", programDir + "Lng/english.lng", "line 6: mapped \"LanguageFile\""},
+      {"StatLanguageFile", std::nullopt, "line 7: skipped \"StatLanguageFile\""},
+      {"ConnectSoundDat", programDir + "Sound/Alo.wav", "line 8: mapped \"ConnectSoundDat\""},
+      {"AlarmSoundDat", "", "line 9: mapped \"AlarmSoundDat\""},
+      {"ImpulseSoundDat", ownSound, nullptr},
+      {"Program1", std::nullopt, "line 11: skipped \"Program1\""},
+      {"Program2", "", nullptr},
+  };
+  const RegistryFileStore store = Store();
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.name);
+    const std::optional<StoredValue> stored = store.Read(e.name);
+    ASSERT_EQ(stored.has_value(), e.stored.has_value());
+    if (stored) {
+      EXPECT_EQ(stored->text, *e.stored);
+    }
+    const std::string report = e.report ? e.report : "\"" + std::string(e.name) + "\" = ";
+    EXPECT_EQ(result.err.find(report) != std::string::npos, e.report != nullptr) << result.err;
+  }
+  EXPECT_NE(result.err.find("copy moj.trf into the data directory"), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("imported 7 values"), std::string::npos) << result.out;
 }
 
 TEST_F(SettingsCliTest, UnreadableOrEmptyExportsImportNothing) {

@@ -9,7 +9,7 @@ class Messages {
  public:
   virtual ~Messages() = default;
   virtual void Information(const std::string& text) = 0;
-  // Yes/No question; true only for Yes.
+  // Yes/No question with Yes as the default button; true only for Yes.
   virtual bool Confirm(const std::string& text) = 0;
   virtual void Beep() = 0;
 };

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,24 +96,46 @@ TEST_F(JournalTest, RemovedWhenTheConnectionIsLoggedOrDeclined) {
   EXPECT_EQ(Log().size(), 1u);
 }
 
-TEST_F(JournalTest, RecoveredAtStartWithoutAskingAndRemoved) {
-  {
-    Counter crashed(dir.Path());
-    crashed.statistics.totalSent = 777;
-    crashed.logger.UpdateJournal(AtTick(42));
+// With AutoWrite on the journal is logged at start without a question;
+// with it off the user is asked as at the end of a connection, Yes being
+// the default, and No discards it.
+TEST_F(JournalTest, RecoveredAtStartAsTheUserChoseAndRemoved) {
+  struct Case {
+    bool autoWrite;
+    bool answer;
+    bool logged;
+  };
+  for (const Case c : {Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << "AutoWrite " << c.autoWrite << ", answer " << c.answer);
+    std::remove(dir.File("veza.dat").c_str());
+    std::remove(dir.File("veza.stt").c_str());
+    {
+      Counter crashed(dir.Path());
+      crashed.statistics.totalSent = 777;
+      crashed.logger.UpdateJournal(AtTick(42));
+    }
+    Counter next(dir.Path());
+    next.settings.AutoWrite = c.autoWrite;
+    next.messages.QueueAnswer(c.answer);
+    EXPECT_EQ(next.logger.RecoverJournal(), c.logged);
+    const std::vector<std::string> asked =
+        c.autoWrite ? std::vector<std::string>{}
+                    : std::vector<std::string>{"Da li želite snimiti ovu vezu u datoteku?"};
+    EXPECT_EQ(next.messages.questions, asked);
+    EXPECT_FALSE(testing::FileExists(dir.File("veza.jnl")));
+    if (!c.logged) {
+      EXPECT_TRUE(Log().empty());
+      EXPECT_TRUE(Transfers().empty());
+      continue;
+    }
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_EQ(Log()[0].end, AtTick(42).end);
+    EXPECT_EQ(Log()[0].impulses, 42);
+    ASSERT_EQ(Transfers().size(), 1u);
+    EXPECT_EQ(Transfers()[0].sent, 777u);
+    EXPECT_FALSE(next.logger.RecoverJournal());
+    EXPECT_EQ(Log().size(), 1u);
   }
-  Counter next(dir.Path());
-  next.settings.AutoWrite = false;
-  EXPECT_TRUE(next.logger.RecoverJournal());
-  EXPECT_TRUE(next.messages.questions.empty());
-  EXPECT_FALSE(testing::FileExists(dir.File("veza.jnl")));
-  ASSERT_EQ(Log().size(), 1u);
-  EXPECT_EQ(Log()[0].end, AtTick(42).end);
-  EXPECT_EQ(Log()[0].impulses, 42);
-  ASSERT_EQ(Transfers().size(), 1u);
-  EXPECT_EQ(Transfers()[0].sent, 777u);
-  EXPECT_FALSE(next.logger.RecoverJournal());
-  EXPECT_EQ(Log().size(), 1u);
 }
 
 // Killed after appending but before removing the journal: the connection

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "common/decimal.h"
 #include "tests/counter/core/tariff_fixtures.h"
@@ -220,6 +221,26 @@ TEST_F(SettingsLoaderTest, LastConnectionIsClampedToTheTypesLoaded) {
   }
 }
 
+// The window loads the presets as a fallback before the loaders run; they
+// must not choose the starting type when a tariff file exists.
+TEST_F(SettingsLoaderTest, WithATariffFileTheRunStartsOnTheFirstTypeUnlessLastConnectionSays) {
+  WriteAll(tariffFile_, Fixture());
+  WriteBoolSetting(store, "SystemTray", true);
+  for (const std::optional<int> stored : {std::optional<int>(), std::optional<int>(-1)}) {
+    if (stored) {
+      WriteIntSetting(store, "LastConnection", *stored);
+    } else {
+      store.Remove("LastConnection");
+    }
+    NewRun();
+    LoadDefaultTariff(run_->tariff);
+    Loader().LoadCoreSettings();
+    EXPECT_EQ(run_->tariff.CurrentType, 1) << "after the early loader";
+    Start();
+    EXPECT_EQ(run_->tariff.CurrentType, 1);
+  }
+}
+
 TEST_F(SettingsLoaderTest, LastConnectionNeverSelectsATypeWhoseBlockIsMissing) {
   // NumCon says 3 but only the blocks [1] and [3] are there.
   std::string file = Fixture();
@@ -261,6 +282,14 @@ TEST_F(SettingsLoaderTest, CurrentTariffFileNamesTheFileReadAndWritten) {
   WriteTextSetting(store, "CurrentTariffFile", other);
   EXPECT_EQ(TariffFilePath(store, dir_.string() + "/"), other);
   EXPECT_EQ(TariffFilePath(MemorySettingsStore(), "/data/"), "/data/default35.trf");
+  for (const auto& [stored, expected] :
+       {std::pair{"C:\\Program Files\\Tarimetar\\moj.trf", "/data/moj.trf"},
+        {"tarife/moja.trf", "/data/moja.trf"}, {"C:moj.trf", "/data/moj.trf"},
+        {"C:\\Tarimetar\\", "/data/default35.trf"}}) {
+    MemorySettingsStore imported;
+    WriteTextSetting(imported, "CurrentTariffFile", stored);
+    EXPECT_EQ(TariffFilePath(imported, "/data/"), expected) << stored;
+  }
 
   NewRun(other);
   Start();

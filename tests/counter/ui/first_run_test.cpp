@@ -10,8 +10,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "counter/core/atomic_file.h"
 #include "counter/core/settings.h"
@@ -43,9 +47,10 @@ class FirstRunTest : public ::testing::Test {
   std::string StoreFile() const { return (Path("config") + "/Tarimetar/registry.reg").toStdString(); }
   QString AutostartFile() const { return Path("config") + "/autostart/tarimetar.desktop"; }
 
-  std::unique_ptr<QProcess> StartProgram() {
+  std::unique_ptr<QProcess> StartProgram(const QProcessEnvironment& extra = {}) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(extra);
     environment.insert(QStringLiteral("TARIMETAR_INSTANCE_NAME"), instance_);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TARIMETAR_HOME"), Path("home"));
@@ -77,9 +82,84 @@ class FirstRunTest : public ::testing::Test {
     EXPECT_EQ(process.exitCode(), 0);
   }
 
+  // Compiles the hr_HR.UTF-8 locale into a directory of the test (for
+  // LOCPATH), so the test needs no locale installed on the machine. Empty
+  // when the locale sources or localedef are missing.
+  QString CroatianLocaleDirectory() const {
+    const QString dir = Path("locale");
+    if (!QDir().mkpath(dir)) return {};
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("hr_HR"), QStringLiteral("-f"),
+                     QStringLiteral("UTF-8"), dir + QStringLiteral("/hr_HR.UTF-8")});
+    if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit ||
+        localedef.exitCode() != 0) {
+      return {};
+    }
+    return dir;
+  }
+
+  // Waits until the full loader has run (its autostart entry is there), then
+  // ends the program, which stores LastConnection.
+  void RunUntilLoaded(const QProcessEnvironment& extra = {}) {
+    auto program = StartProgram(extra);
+    ASSERT_TRUE(WaitFor(*program, [this] { return QFile::exists(AutostartFile()); }));
+    Terminate(*program);
+  }
+
   QTemporaryDir root_;
   QString instance_;
 };
+
+TEST_F(FirstRunTest, AnExistingTariffFileStartsOnTheFirstTypeUnlessLastConnectionSays) {
+  ASSERT_TRUE(ReplaceFileAtomically(TariffFile(), FixtureBytes()).ok);
+  struct Case {
+    const char* what;
+    std::optional<int> stored;
+    int expected;
+  };
+  const Case cases[] = {{"missing", std::nullopt, 1}, {"-1", -1, 1}, {"12", 12, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      RegistryFileStore store(StoreFile());
+      if (c.stored) {
+        WriteIntSetting(store, "LastConnection", *c.stored);
+      } else {
+        store.Remove("LastConnection");
+      }
+    }
+    QFile::remove(AutostartFile());
+    RunUntilLoaded();
+    EXPECT_EQ(ReadIntSetting(RegistryFileStore(StoreFile()), "LastConnection", -1), c.expected);
+  }
+}
+
+// The tariff file takes the decimal separator of the user's locale; the
+// next start reads it back and does not rewrite it.
+TEST_F(FirstRunTest, TheTariffFileIsWrittenWithTheSeparatorOfTheUsersLocale) {
+  const QString locales = CroatianLocaleDirectory();
+  if (locales.isEmpty()) GTEST_SKIP() << "localedef cannot build hr_HR.UTF-8 here";
+  QProcessEnvironment croatian;
+  croatian.insert(QStringLiteral("LOCPATH"), locales);
+  croatian.insert(QStringLiteral("LC_ALL"), QStringLiteral("hr_HR.UTF-8"));
+  RunUntilLoaded(croatian);
+
+  const std::string written = ReadFileBytes(TariffFile()).value_or("");
+  EXPECT_NE(written.find("\r\nImpulseCost=0,2684\r\n"), std::string::npos);
+  // The numbers take the comma; the banner and the version line stay as they are.
+  std::string expected = FixtureBytes();
+  std::replace(expected.begin(), expected.end(), '.', ',');
+  for (const auto& [from, to] : {std::pair{"Dialwise 3,6", "Dialwise 3.6"},
+                                 std::pair{"Version=3,5,0,0", "Version=3.5.0.0"}}) {
+    expected.replace(expected.find(from), std::string_view(from).size(), to);
+  }
+  EXPECT_TRUE(written == expected) << "only the separator of the numbers differs from the fixture";
+
+  QFile::remove(AutostartFile());
+  RunUntilLoaded(croatian);
+  EXPECT_TRUE(ReadFileBytes(TariffFile()) == written) << "the second start rewrote the file";
+}
 
 TEST_F(FirstRunTest, FirstStartWritesEverythingAndTheSecondReadsItBack) {
   auto first = StartProgram();
