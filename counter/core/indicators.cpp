@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "common/datetime.h"
+#include "common/version.h"
 
 namespace tarimetar {
 namespace {
 
-constexpr const char* kVersionSuffix = " 3.6";
 constexpr double kIconsPerPercent = 0.12000480019200768;  // 12 icons over 0..99 %
 constexpr int kProgressIcons = 12;
 
@@ -93,7 +93,7 @@ void Indicators::ShowCounting(const TickDisplay& values) {
 }
 
 void Indicators::UpdateTrayIdle() {
-  std::string tip = TrayProductName(texts_) + kVersionSuffix;
+  std::string tip = TrayProductName(texts_) + " " + kShortVersion;
   const std::string type = tariff_.CurrentTypeName();
   if (!type.empty()) tip += ", " + type;
   display_.SetTray(kIdleTrayIcon, CutText(tip, kTrayTipMaxCharacters));

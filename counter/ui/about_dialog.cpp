@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/version.h"
 #include "counter/core/indicators.h"
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/tray_icons.h"
@@ -33,13 +34,14 @@ AboutDialog::AboutDialog(QWidget* parent, const TextSource& texts) : QDialog(par
   text->setObjectName(QStringLiteral("lblAbout"));
   text->setTextFormat(Qt::RichText);
   text->setWordWrap(true);
-  text->setText(QStringLiteral("<h3>%1</h3><p>%2 3.6</p><p>%3</p>")
+  text->setText(QStringLiteral("<h3>%1</h3><p>%2 %4</p><p>%3</p>")
                     .arg(ToQString(ProductName(texts)).toHtmlEscaped(),
                          Text(texts, "IDS_ABOUT_VERSION", "Verzija").toHtmlEscaped(),
                          Text(texts, "IDS_ABOUT_DESCRIPTION",
                               "Brojilo troška dial-up veza naplaćenih po impulsima: prati "
                               "vrijeme, impulse i cijenu veze prema tarifi i vodi dnevnik veza.")
-                             .toHtmlEscaped()));
+                             .toHtmlEscaped(),
+                         QString::fromLatin1(kShortVersion)));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/decimal.h"
+#include "common/version.h"
 #include "counter/ui/main_window.h"
 #include "counter/ui/qt_ports.h"
 #include "counter/ui/session_end.h"
@@ -60,7 +61,7 @@ struct ProgramServices {
 
 void SetApplicationNames() {
   QApplication::setApplicationName(QStringLiteral("tarimetar"));
-  QApplication::setApplicationVersion(QStringLiteral("3.6"));
+  QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
 }
 
 }  // namespace
