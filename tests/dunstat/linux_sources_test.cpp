@@ -91,6 +91,30 @@ TEST_F(LinuxSources, TotalsAndRatesFollowTheDialupInterfacesOnly) {
   }
 }
 
+// A new ppp interface starts at 0; its first bytes are the link's own.
+TEST_F(LinuxSources, ANewLinkCountsFromItsFirstByte) {
+  Connect();
+  auto platform = Platform();
+  DialupStatistics statistics(*platform);
+  statistics.StartStatistics();
+  SetCounters("ppp0", 5000, 700);
+  EXPECT_EQ(statistics.TotalReceived(), 5000);
+  SetCounters("ppp0", 20000, 900);
+  EXPECT_EQ(statistics.TotalReceived(), 20000);
+  EXPECT_EQ(statistics.TotalSent(), 900);
+}
+
+TEST_F(LinuxSources, ALinkThatComesUpAfterTheStartCountsFromZero) {
+  auto platform = Platform();
+  DialupStatistics statistics(*platform);
+  statistics.StartStatistics();
+  Connect();
+  SetCounters("ppp0", 3000, 400);
+  time_->tick += 1000;  // the next second's look at the system
+  EXPECT_EQ(statistics.TotalReceived(), 3000);
+  EXPECT_EQ(statistics.TotalSent(), 400);
+}
+
 TEST_F(LinuxSources, AnUnreadableCounterKeepsItsPreviousValue) {
   Connect();
   SetCounters("ppp0", 1000, 1000);
