@@ -154,6 +154,57 @@ TEST_F(LinuxSources, CountersPast32BitsKeepCountingWithinAMeasurement) {
   EXPECT_EQ(statistics.TotalReceived(), 0x2000);
 }
 
+// The questions of one counted second, as the counter's tick asks them.
+void AskLikeATick(DialupStatistics& statistics) {
+  statistics.Ip();
+  statistics.Speed();
+  statistics.Transfer();
+  statistics.TotalReceived();
+  statistics.TotalSent();
+}
+
+TEST_F(LinuxSources, ACountedSecondLooksAtTheLinksOnce) {
+  Connect();
+  auto platform = Platform();
+  DialupStatistics statistics(*platform);
+  statistics.StartStatistics();
+  const auto scansAtStart = platform->Links().Scans();
+  for (std::uint32_t second = 1; second <= 5; ++second) {
+    time_->tick = second * 1000;
+    AskLikeATick(statistics);
+    AskLikeATick(statistics);  // a second look within the same moment is free
+    EXPECT_EQ(platform->Links().Scans(), scansAtStart + second) << second;
+  }
+}
+
+// The counter starts counting in the moment the link comes up: the start
+// looks again rather than trust what it saw a moment before.
+TEST_F(LinuxSources, AStartSeesTheLinkThatJustCameUp) {
+  auto platform = Platform();
+  DialupStatistics statistics(*platform);
+  EXPECT_STREQ(statistics.Device(), "");
+  Connect();
+  SetCounters("ppp0", 1000, 100);
+  statistics.StartStatistics();
+  EXPECT_EQ(statistics.Speed(), 45333);
+  SetCounters("ppp0", 3000, 300);
+  EXPECT_EQ(statistics.TotalReceived(), 2000);
+  EXPECT_EQ(statistics.TotalSent(), 200);
+  EXPECT_STREQ(statistics.Ip(), "10.1.2.3");
+}
+
+TEST_F(LinuxSources, ALinkThatWentDownIsNotReportedForTheRestOfTheSecond) {
+  Connect();
+  auto platform = Platform();
+  DialupStatistics statistics(*platform);
+  statistics.StartStatistics();
+  EXPECT_STREQ(statistics.Device(), "/dev/ttyS0");
+  EXPECT_STREQ(statistics.Ip(), "10.1.2.3");
+  system_.EndProcess(kPid);
+  EXPECT_STREQ(statistics.Device(), "");
+  EXPECT_STREQ(statistics.Ip(), "0.0.0.0");
+}
+
 TEST(SysfsCounterText, OnlyADecimalNumberIsACounter) {
   struct Case {
     const char* text;
