@@ -5,7 +5,8 @@
 namespace tarimetar::dunstat {
 
 DialupStatistics::DialupStatistics(PlatformSources& sources)
-    : telephony_(sources.TelephonyLibrary()),
+    : sources_(sources),
+      telephony_(sources.TelephonyLibrary()),
       probe_(sources.Connections(), telephony_),
       monitor_(sources, [this] { return probe_.Probe(); }),
       connections_(sources.Connections()) {}
@@ -15,6 +16,7 @@ void DialupStatistics::StartStatistics() {
   // Device()'s callers.
   const auto& listed = connections_.Connections();
   monitor_.SetDeviceName(listed.empty() ? std::string() : listed.front().deviceName);
+  sources_.BeginMeasurement();
   monitor_.StartMeasurement();
 }
 

@@ -34,6 +34,7 @@ class DialupStatistics {
   const TrafficMonitor& Monitor() const { return monitor_; }
 
  private:
+  PlatformSources& sources_;
   TelephonyBinding telephony_;
   CallRateProbe probe_;
   TrafficMonitor monitor_;

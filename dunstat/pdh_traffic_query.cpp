@@ -15,8 +15,10 @@ PdhTrafficQuery::~PdhTrafficQuery() {
 }
 
 void PdhTrafficQuery::Start() {
-  received_.current = received_.first = 0;
-  transmitted_.current = transmitted_.first = 0;
+  for (Counter* counter : {&received_, &transmitted_}) {
+    counter->current = counter->first = 0;
+    counter->hasFirst = false;
+  }
   if (!started_) {
     // The library exists only on its own family; elsewhere it counts as
     // missing.
@@ -48,7 +50,10 @@ void PdhTrafficQuery::CollectCounter(Counter& counter) {
   const auto value = library_.FormattedLongValue(*counter.handle);
   if (!value) return;
   counter.current = *value;
-  if (counter.first == 0) counter.first = *value;
+  if (!counter.hasFirst) {
+    counter.first = *value;
+    counter.hasFirst = true;
+  }
 }
 
 }  // namespace tarimetar::dunstat

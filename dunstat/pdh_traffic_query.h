@@ -25,7 +25,9 @@ class PdhTrafficQuery {
   // process (a missing library is tried again next time), collects once.
   void Start();
   // Takes new values; a failed collection or an invalid value keeps the
-  // previous one. The first non-zero value of a measurement is its first.
+  // previous one. The first valid value of a measurement, normally the one
+  // read at its start, is its first: the counters are the links' own and
+  // read 0 on a new link, so 0 is a real reading and not "no data yet".
   void Collect();
 
   bool IsStarted() const { return started_; }
@@ -39,6 +41,7 @@ class PdhTrafficQuery {
     std::optional<CounterHandle> handle;
     std::int32_t current = 0;
     std::int32_t first = 0;
+    bool hasFirst = false;
   };
 
   void Open();

@@ -174,6 +174,9 @@ class PlatformSources {
   virtual DialupConnectionSource& Connections() = 0;
   virtual TelephonyModule& TelephonyLibrary() = 0;
   virtual SystemTime& Time() = 0;
+  // A measurement starts and is about to read the system: sources that
+  // reuse what they last read look again.
+  virtual void BeginMeasurement() {}
 };
 
 }  // namespace tarimetar::dunstat

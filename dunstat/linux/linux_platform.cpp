@@ -18,10 +18,11 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::FromEnvironment() {
 }
 
 LinuxPlatform::LinuxPlatform(PppdRoot root, std::unique_ptr<SystemTime> time)
-    : dialup_(root),
-      counters_(root, [root] { return PppdInterfaces(root); }),
+    : time_(std::move(time)),
+      links_(root, *time_),
+      dialup_(root, links_),
+      counters_(root, [this] { return PppdInterfaces(links_.Connections()); }),
       connections_(dialup_),
-      telephony_(dialup_),
-      time_(std::move(time)) {}
+      telephony_(dialup_) {}
 
 }  // namespace tarimetar::dunstat

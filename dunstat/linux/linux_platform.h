@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "dunstat/linux/pppd_link_view.h"
 #include "dunstat/linux/pppd_sources.h"
 #include "dunstat/ports.h"
-#include "platform/linux/pppd_dialup.h"
 #include "platform/linux/pppd_root.h"
 
 // The library's sources on Linux. Linux counts as the NT family: bytes come
@@ -39,14 +39,19 @@ class LinuxPlatform final : public PlatformSources {
   DialupConnectionSource& Connections() override { return connections_; }
   TelephonyModule& TelephonyLibrary() override { return telephony_; }
   SystemTime& Time() override { return *time_; }
+  // The link that comes up as the count starts is seen at once.
+  void BeginMeasurement() override { links_.Forget(); }
+
+  const PppdLinkView& Links() const { return links_; }
 
  private:
-  PppdDialupConnections dialup_;
+  std::unique_ptr<SystemTime> time_;
+  PppdLinkView links_;
+  PppdViewConnections dialup_;
   AbsentDynamicStatistics dynamicStatistics_;
   SysfsTrafficCounters counters_;
   PppdConnectionSource connections_;
   PppdTelephony telephony_;
-  std::unique_ptr<SystemTime> time_;
 };
 
 }  // namespace tarimetar::dunstat

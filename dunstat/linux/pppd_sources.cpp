@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "dunstat/pdh_traffic_query.h"
-#include "platform/linux/pppd_links.h"
 
 namespace tarimetar::dunstat {
 namespace {
@@ -131,9 +130,9 @@ SysfsTrafficCounters::Counter* SysfsTrafficCounters::Find(CounterHandle counter)
   return counter >= 1 && counter <= std::size(counters_) ? &counters_[counter - 1] : nullptr;
 }
 
-std::optional<std::vector<std::string>> PppdInterfaces(const PppdRoot& root) {
+std::vector<std::string> PppdInterfaces(const std::vector<PppdConnection>& connections) {
   std::vector<std::string> names;
-  for (const auto& connection : PppdScanner(root).Scan()) {
+  for (const auto& connection : connections) {
     const std::string& name = connection.link.interfaceName;
     if (name.empty() || name.find('/') != std::string::npos) continue;
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);

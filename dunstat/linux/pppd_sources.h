@@ -8,6 +8,7 @@
 
 #include "counter/core/ports/dialup.h"
 #include "dunstat/ports.h"
+#include "platform/linux/pppd_links.h"
 #include "platform/linux/pppd_root.h"
 
 // The library's sources on Linux, over the pppd dial-up adapter: the
@@ -93,8 +94,8 @@ class SysfsTrafficCounters final : public PerformanceCounterLibrary {
   Counter counters_[2];
 };
 
-// The interfaces of the active dial-up connections pppd reports under root.
-std::optional<std::vector<std::string>> PppdInterfaces(const PppdRoot& root);
+// The interfaces of the dial-up connections, each once.
+std::vector<std::string> PppdInterfaces(const std::vector<PppdConnection>& connections);
 
 // A decimal counter file ("123\n"); nullopt when it is anything else.
 std::optional<std::uint64_t> ParseCounter(std::string_view text);

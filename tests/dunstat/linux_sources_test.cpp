@@ -91,6 +91,30 @@ TEST_F(LinuxSources, TotalsAndRatesFollowTheDialupInterfacesOnly) {
   }
 }
 
+// A new ppp interface starts at 0; its first bytes are the link's own.
+TEST_F(LinuxSources, ANewLinkCountsFromItsFirstByte) {
+  Connect();
+  auto platform = Platform();
+  DialupStatistics statistics(*platform);
+  statistics.StartStatistics();
+  SetCounters("ppp0", 5000, 700);
+  EXPECT_EQ(statistics.TotalReceived(), 5000);
+  SetCounters("ppp0", 20000, 900);
+  EXPECT_EQ(statistics.TotalReceived(), 20000);
+  EXPECT_EQ(statistics.TotalSent(), 900);
+}
+
+TEST_F(LinuxSources, ALinkThatComesUpAfterTheStartCountsFromZero) {
+  auto platform = Platform();
+  DialupStatistics statistics(*platform);
+  statistics.StartStatistics();
+  Connect();
+  SetCounters("ppp0", 3000, 400);
+  time_->tick += 1000;  // the next second's look at the system
+  EXPECT_EQ(statistics.TotalReceived(), 3000);
+  EXPECT_EQ(statistics.TotalSent(), 400);
+}
+
 TEST_F(LinuxSources, AnUnreadableCounterKeepsItsPreviousValue) {
   Connect();
   SetCounters("ppp0", 1000, 1000);
@@ -128,6 +152,57 @@ TEST_F(LinuxSources, CountersPast32BitsKeepCountingWithinAMeasurement) {
   statistics.StartStatistics();
   SetCounters("ppp0", 0x100001000ULL, 0);
   EXPECT_EQ(statistics.TotalReceived(), 0x2000);
+}
+
+// The questions of one counted second, as the counter's tick asks them.
+void AskLikeATick(DialupStatistics& statistics) {
+  statistics.Ip();
+  statistics.Speed();
+  statistics.Transfer();
+  statistics.TotalReceived();
+  statistics.TotalSent();
+}
+
+TEST_F(LinuxSources, ACountedSecondLooksAtTheLinksOnce) {
+  Connect();
+  auto platform = Platform();
+  DialupStatistics statistics(*platform);
+  statistics.StartStatistics();
+  const auto scansAtStart = platform->Links().Scans();
+  for (std::uint32_t second = 1; second <= 5; ++second) {
+    time_->tick = second * 1000;
+    AskLikeATick(statistics);
+    AskLikeATick(statistics);  // a second look within the same moment is free
+    EXPECT_EQ(platform->Links().Scans(), scansAtStart + second) << second;
+  }
+}
+
+// The counter starts counting in the moment the link comes up: the start
+// looks again rather than trust what it saw a moment before.
+TEST_F(LinuxSources, AStartSeesTheLinkThatJustCameUp) {
+  auto platform = Platform();
+  DialupStatistics statistics(*platform);
+  EXPECT_STREQ(statistics.Device(), "");
+  Connect();
+  SetCounters("ppp0", 1000, 100);
+  statistics.StartStatistics();
+  EXPECT_EQ(statistics.Speed(), 45333);
+  SetCounters("ppp0", 3000, 300);
+  EXPECT_EQ(statistics.TotalReceived(), 2000);
+  EXPECT_EQ(statistics.TotalSent(), 200);
+  EXPECT_STREQ(statistics.Ip(), "10.1.2.3");
+}
+
+TEST_F(LinuxSources, ALinkThatWentDownIsNotReportedForTheRestOfTheSecond) {
+  Connect();
+  auto platform = Platform();
+  DialupStatistics statistics(*platform);
+  statistics.StartStatistics();
+  EXPECT_STREQ(statistics.Device(), "/dev/ttyS0");
+  EXPECT_STREQ(statistics.Ip(), "10.1.2.3");
+  system_.EndProcess(kPid);
+  EXPECT_STREQ(statistics.Device(), "");
+  EXPECT_STREQ(statistics.Ip(), "0.0.0.0");
 }
 
 TEST(SysfsCounterText, OnlyADecimalNumberIsACounter) {

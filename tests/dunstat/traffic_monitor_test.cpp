@@ -234,12 +234,24 @@ TEST_F(NtMonitor, BeforeAnyMeasurementNothingIsQueried) {
   EXPECT_EQ(system_.performanceCounters.loads, 0);
 }
 
-TEST_F(NtMonitor, TheFirstNonZeroReadingIsTheMeasurementsFirstValue) {
+// A new link's counters read 0 at the start: every byte after it counts.
+TEST_F(NtMonitor, TheReadingAtTheStartIsTheFirstValueEvenWhenZero) {
   SetCounters(0, 7000);
   monitor_->StartMeasurement();
   SetCounters(5000, 9000);
-  EXPECT_EQ(ReceivedAfterRefresh(), 0);
+  EXPECT_EQ(ReceivedAfterRefresh(), 5000);
   EXPECT_EQ(monitor_->SentTotal(), 2000);
+  SetCounters(20000, 9500);
+  EXPECT_EQ(ReceivedAfterRefresh(), 20000);
+  EXPECT_EQ(monitor_->SentTotal(), 2500);
+}
+
+// What moved before the first valid reading is unknown and not counted.
+TEST_F(NtMonitor, WithoutAReadingAtTheStartTheFirstValidOneIsTheFirstValue) {
+  SetCounters(std::nullopt, 7000);
+  monitor_->StartMeasurement();
+  SetCounters(5000, 9000);
+  EXPECT_EQ(ReceivedAfterRefresh(), 0);
   SetCounters(6500, 9500);
   EXPECT_EQ(ReceivedAfterRefresh(), 1500);
   EXPECT_EQ(monitor_->SentTotal(), 2500);
