@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/linux/pppd_chat.h"
 #include "platform/linux/pppd_dialup.h"
 
 namespace tarimetar::dunstat {
@@ -62,9 +61,9 @@ std::optional<int> PppdViewConnections::State(DialupHandle handle) {
 std::optional<std::vector<DialupLink>> PppdViewConnections::Links(DialupHandle handle) {
   const PppdConnection* connection = Find(handle);
   if (connection == nullptr) return std::nullopt;
-  std::vector<DialupLink> links{{1, connection->link.state, PppdLinkSpeed(root_, connection->link)}};
+  std::vector<DialupLink> links{{1, connection->link.state, ReportedLinkSpeed(root_, connection->link)}};
   for (const PppdLink& further : connection->furtherLinks) {
-    links.push_back({static_cast<int>(links.size()) + 1, further.state, PppdLinkSpeed(root_, further)});
+    links.push_back({static_cast<int>(links.size()) + 1, further.state, ReportedLinkSpeed(root_, further)});
   }
   return links;
 }
@@ -81,18 +80,6 @@ const PppdConnection* PppdViewConnections::Find(DialupHandle handle) {
     return c.link.pid > 0 && static_cast<DialupHandle>(c.link.pid) == handle;
   });
   return found != connections.end() ? &*found : nullptr;
-}
-
-std::int64_t PppdLinkSpeed(const PppdRoot& root, const PppdLink& link) {
-  if (link.options.connect) {
-    const std::optional<ChatCommand> chat = ChatOfConnect(*link.options.connect);
-    if (chat && chat->reportFile) {
-      if (const std::optional<std::string> report = root.ReadFile(*chat->reportFile)) {
-        if (const std::optional<std::int64_t> speed = ReportedConnectSpeed(*report)) return *speed;
-      }
-    }
-  }
-  return link.options.lineSpeed;
 }
 
 }  // namespace tarimetar::dunstat

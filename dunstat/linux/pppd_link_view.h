@@ -62,7 +62,4 @@ class PppdViewConnections final : public DialupConnections {
   PppdLinkView& view_;
 };
 
-// The modem's CONNECT report when chat recorded one, else the line speed.
-std::int64_t PppdLinkSpeed(const PppdRoot& root, const PppdLink& link);
-
 }  // namespace tarimetar::dunstat

@@ -103,9 +103,9 @@ std::optional<int> PppdDialupConnections::State(DialupHandle handle) {
 std::optional<std::vector<DialupLink>> PppdDialupConnections::Links(DialupHandle handle) {
   const std::optional<PppdConnection> connection = Find(handle);
   if (!connection) return std::nullopt;
-  std::vector<DialupLink> links{{1, connection->link.state, LinkSpeed(connection->link)}};
+  std::vector<DialupLink> links{{1, connection->link.state, ReportedLinkSpeed(root_, connection->link)}};
   for (const PppdLink& further : connection->furtherLinks) {
-    links.push_back({static_cast<int>(links.size()) + 1, further.state, LinkSpeed(further)});
+    links.push_back({static_cast<int>(links.size()) + 1, further.state, ReportedLinkSpeed(root_, further)});
   }
   return links;
 }
@@ -140,11 +140,11 @@ std::optional<PppdConnection> PppdDialupConnections::Find(DialupHandle handle) c
 
 // The modem's CONNECT report when chat recorded one, else 0: a bare number
 // among the options is the serial port's rate, not the call's.
-std::int64_t PppdDialupConnections::LinkSpeed(const PppdLink& link) const {
+std::int64_t ReportedLinkSpeed(const PppdRoot& root, const PppdLink& link) {
   if (link.options.connect) {
     const std::optional<ChatCommand> chat = ChatOfConnect(*link.options.connect);
     if (chat && chat->reportFile) {
-      if (const std::optional<std::string> report = root_.ReadFile(*chat->reportFile)) {
+      if (const std::optional<std::string> report = root.ReadFile(*chat->reportFile)) {
         if (const std::optional<std::int64_t> speed = ReportedConnectSpeed(*report)) return *speed;
       }
     }

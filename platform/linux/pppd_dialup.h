@@ -51,7 +51,6 @@ class PppdDialupConnections final : public DialupConnections {
 
  private:
   std::optional<PppdConnection> Find(DialupHandle handle) const;
-  std::int64_t LinkSpeed(const PppdLink& link) const;
 
   PppdRoot root_;
   PppdScanner scanner_;
@@ -67,5 +66,9 @@ class PppdConnectPress final : public ConnectPress {
 // The IPv4 address of an interface: from the kernel on the real system;
 // under a fake root the first line of /run/IFNAME.ip. Empty when none.
 std::string InterfaceIpv4(const PppdRoot& root, const std::string& interfaceName);
+
+// The call's speed from the CONNECT line in chat's report file; 0 when chat
+// reported none (the serial port's rate is not the call's).
+std::int64_t ReportedLinkSpeed(const PppdRoot& root, const PppdLink& link);
 
 }  // namespace tarimetar
