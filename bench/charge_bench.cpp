@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/datetime.h"
-#include "counter/core/charge.h"
-#include "counter/core/tariff.h"
+#include "domain/charge.h"
+#include "domain/tariff.h"
 
 namespace tarimetar {
 namespace {

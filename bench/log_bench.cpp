@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "counter/core/connection_journal.h"
-#include "counter/core/connection_logging.h"
-#include "counter/info/consumption_model.h"
+#include "storage/connection_journal.h"
+#include "app/connection_logging.h"
+#include "domain/consumption/consumption_model.h"
 #include "platform/fakes/fakes.h"
 
 namespace tarimetar {

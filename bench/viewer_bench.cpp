@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "counter/core/connection_log.h"
-#include "viewer/data/chart_builder.h"
-#include "viewer/data/connection_cont.h"
+#include "storage/connection_log.h"
+#include "domain/viewer/chart_builder.h"
+#include "domain/viewer/connection_cont.h"
 
 namespace tarimetar {
 namespace {

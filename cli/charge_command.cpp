@@ -8,8 +8,8 @@
 #include "cli/options.h"
 #include "cli/report.h"
 #include "common/decimal.h"
-#include "counter/core/charge.h"
-#include "counter/core/tariff.h"
+#include "domain/charge.h"
+#include "domain/tariff.h"
 
 namespace tarimetar::cli {
 namespace {

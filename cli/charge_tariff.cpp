@@ -4,8 +4,8 @@
 
 #include "cli/cli.h"
 #include "common/decimal.h"
-#include "counter/core/atomic_file.h"
-#include "counter/core/tariff_file.h"
+#include "storage/atomic_file.h"
+#include "storage/tariff_file.h"
 
 namespace tarimetar::cli {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/options.h"
-#include "counter/core/tariff.h"
+#include "domain/tariff.h"
 
 // The tariff and connection type of tarimetar-cli charge: the built-in
 // presets, or the types of a tariff file (--tariff FILE); the type by name

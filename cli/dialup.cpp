@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/dialup.h"
-#include "counter/dialup/dialup_entries.h"
+#include "domain/dialup/dialup_entries.h"
 #include "platform/linux/pppd_dialup.h"
 #include "platform/linux/pppd_root.h"
 

@@ -9,8 +9,8 @@
 
 #include "cli/commands.h"
 #include "cli/imported_paths.h"
-#include "counter/core/atomic_file.h"
-#include "counter/core/registry_export.h"
+#include "storage/atomic_file.h"
+#include "storage/registry_export.h"
 #include "platform/linux/directories.h"
 #include "platform/linux/registry_file_store.h"
 

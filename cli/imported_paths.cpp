@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "counter/core/registry_export.h"
+#include "storage/registry_export.h"
 
 namespace tarimetar::cli {
 namespace {

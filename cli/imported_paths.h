@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "counter/core/ports/settings_store.h"
+#include "domain/ports/settings_store.h"
 
 // Values of an imported settings export that hold paths, made usable on
 // this machine: an export written on Windows names files as "C:\...".

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "counter/info/consumption_model.h"
+#include "domain/consumption/consumption_model.h"
 
 // The connection log on the command line: the consumption report as the
 // text export writes it, and every connection as CSV or JSON.

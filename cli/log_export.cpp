@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/log_commands.h"
 #include "cli/options.h"
-#include "counter/core/ports/text_source.h"
+#include "domain/ports/text_source.h"
 
 namespace tarimetar::cli {
 namespace {

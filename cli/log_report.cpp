@@ -5,7 +5,7 @@
 #include "cli/log_commands.h"
 #include "cli/options.h"
 #include "common/decimal.h"
-#include "counter/core/ports/text_source.h"
+#include "domain/ports/text_source.h"
 #include "platform/linux/directories.h"
 
 namespace tarimetar::cli {

@@ -10,7 +10,7 @@
 #include "cli/options.h"
 #include "cli/report.h"
 #include "common/codepage.h"
-#include "viewer/data/connection_cont.h"
+#include "domain/viewer/connection_cont.h"
 
 namespace tarimetar::cli {
 namespace {

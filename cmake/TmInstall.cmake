@@ -18,12 +18,12 @@ foreach(program IN LISTS tm_programs)
 endforeach()
 
 # The README, which the counter opens from its Help menu while the project
-# has no web page (counter/ui/CMakeLists.txt, TM_WEB_PAGE).
+# has no web page (gui/counter/CMakeLists.txt, TM_WEB_PAGE).
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/tarimetar)
 
 # The desktop menu entry and its icon (the idle tray icon).
 if(TM_BUILD_GUI)
   install(FILES ${PROJECT_SOURCE_DIR}/data/tarimetar.desktop DESTINATION share/applications)
-  install(FILES ${CMAKE_BINARY_DIR}/counter/ui/icons/GLAVNA.png
+  install(FILES ${CMAKE_BINARY_DIR}/gui/counter/icons/GLAVNA.png
           DESTINATION share/icons/hicolor/64x64/apps RENAME tarimetar.png)
 endif()

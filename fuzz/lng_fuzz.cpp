@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/codepage.h"
-#include "lang/lng_file.h"
+#include "libs/lang/lng_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "cli/log_commands.h"
-#include "counter/core/connection_log.h"
-#include "counter/core/ports/text_source.h"
-#include "counter/info/consumption_model.h"
+#include "storage/connection_log.h"
+#include "domain/ports/text_source.h"
+#include "domain/consumption/consumption_model.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "counter/core/registry_export.h"
+#include "storage/registry_export.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/decimal.h"
-#include "counter/core/tariff_file.h"
+#include "storage/tariff_file.h"
 
 namespace {
 

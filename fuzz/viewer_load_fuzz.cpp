@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/data/chart_builder.h"
-#include "viewer/data/connection_cont.h"
+#include "domain/viewer/chart_builder.h"
+#include "domain/viewer/connection_cont.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "counter/core/ports/dialup.h"
+#include "domain/ports/dialup.h"
 
 // In-memory dial-up networking for tests.
 namespace tarimetar {

@@ -11,18 +11,18 @@
 #include <utility>
 #include <vector>
 
-#include "counter/core/ports/clock.h"
-#include "counter/core/ports/connection_logger.h"
-#include "counter/core/ports/controls.h"
-#include "counter/core/ports/dialup_control.h"
-#include "counter/core/ports/display.h"
-#include "counter/core/ports/messages.h"
-#include "counter/core/ports/settings_store.h"
-#include "counter/core/ports/shell.h"
-#include "counter/core/ports/sound.h"
-#include "counter/core/ports/statistics_library.h"
-#include "counter/core/ports/text_source.h"
-#include "counter/core/ports/timers.h"
+#include "domain/ports/clock.h"
+#include "domain/ports/connection_logger.h"
+#include "domain/ports/controls.h"
+#include "domain/ports/dialup_control.h"
+#include "domain/ports/display.h"
+#include "domain/ports/messages.h"
+#include "domain/ports/settings_store.h"
+#include "domain/ports/shell.h"
+#include "domain/ports/sound.h"
+#include "domain/ports/statistics_library.h"
+#include "domain/ports/text_source.h"
+#include "domain/ports/timers.h"
 
 // In-memory implementations of every port of the counter core. They record
 // what they were asked and answer what a test scripted, so the core runs

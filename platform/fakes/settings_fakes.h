@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "counter/core/ports/autostart.h"
-#include "counter/core/ports/main_window_placement.h"
-#include "counter/core/ports/telephony_control.h"
+#include "domain/ports/autostart.h"
+#include "domain/ports/main_window_placement.h"
+#include "domain/ports/telephony_control.h"
 
 // Fakes of the ports the settings loaders use besides the counter's own.
 namespace tarimetar {

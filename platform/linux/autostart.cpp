@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "counter/core/atomic_file.h"
+#include "storage/atomic_file.h"
 #include "platform/linux/directories.h"
 
 namespace tarimetar {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "dunstat/dunstat.h"
+#include "libs/dunstat/dunstat.h"
 #include "platform/linux/program_library.h"
 
 namespace tarimetar {

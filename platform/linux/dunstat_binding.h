@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "counter/core/ports/messages.h"
-#include "counter/core/ports/statistics_library.h"
+#include "domain/ports/messages.h"
+#include "domain/ports/statistics_library.h"
 
 // The counter's binding of the dial-up statistics library libdunstat.so:
 // all seven entry points or none. Unbound, it answers the fallbacks: no

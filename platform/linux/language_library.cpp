@@ -6,9 +6,9 @@
 #include <initializer_list>
 
 #include "common/decimal.h"
-#include "counter/core/settings.h"
-#include "lang/lang_api.h"
-#include "lang/lng_file.h"
+#include "domain/settings.h"
+#include "libs/lang/lang_api.h"
+#include "libs/lang/lng_file.h"
 #include "platform/linux/program_library.h"
 
 namespace tarimetar {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "counter/core/ports/messages.h"
-#include "counter/core/ports/settings_store.h"
-#include "counter/core/ports/text_source.h"
+#include "domain/ports/messages.h"
+#include "domain/ports/settings_store.h"
+#include "domain/ports/text_source.h"
 
 // The counter's binding of the language library liblang.so (the buffer
 // entry points) and its language choice, stored as "LanguageDir" and

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "counter/core/ports/dialup.h"
+#include "domain/ports/dialup.h"
 #include "platform/linux/pppd_command.h"
 #include "platform/linux/pppd_links.h"
 #include "platform/linux/pppd_root.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "counter/core/ports/dialup.h"
+#include "domain/ports/dialup.h"
 #include "platform/linux/pppd_links.h"
 #include "platform/linux/pppd_root.h"
 

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "counter/core/ports/dialup.h"
+#include "domain/ports/dialup.h"
 
 namespace tarimetar {
 namespace {

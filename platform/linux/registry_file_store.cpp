@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "counter/core/atomic_file.h"
+#include "storage/atomic_file.h"
 
 namespace tarimetar {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "counter/core/ports/settings_store.h"
-#include "counter/core/registry_export.h"
+#include "domain/ports/settings_store.h"
+#include "storage/registry_export.h"
 #include "platform/linux/directories.h"
 
 namespace tarimetar {

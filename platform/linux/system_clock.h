@@ -1,6 +1,6 @@
 #pragma once
 
-#include "counter/core/ports/clock.h"
+#include "domain/ports/clock.h"
 
 namespace tarimetar {
 

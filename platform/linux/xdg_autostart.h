@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "counter/core/ports/autostart.h"
+#include "domain/ports/autostart.h"
 #include "platform/linux/autostart.h"
 
 namespace tarimetar {

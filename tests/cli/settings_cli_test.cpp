@@ -9,8 +9,8 @@
 #include <fstream>
 #include <optional>
 
-#include "counter/core/atomic_file.h"
-#include "counter/core/settings.h"
+#include "storage/atomic_file.h"
+#include "domain/settings.h"
 #include "platform/linux/registry_file_store.h"
 #include "tests/support/run_cli.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/datetime.h"
-#include "tests/counter/core/log_files.h"
+#include "tests/storage/log_files.h"
 #include "tests/support/run_cli.h"
 
 namespace tarimetar {

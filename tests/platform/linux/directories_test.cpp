@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "counter/core/atomic_file.h"
+#include "storage/atomic_file.h"
 #include "platform/linux/autostart.h"
 
 namespace tarimetar {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "counter/dialup/link_control.h"
+#include "domain/dialup/link_control.h"
 #include "platform/linux/pppd_dialup.h"
 #include "tests/platform/linux/fake_system.h"
 

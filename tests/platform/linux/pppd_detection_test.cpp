@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "counter/dialup/dialup_watcher.h"
-#include "counter/dialup/link_control.h"
+#include "domain/dialup/dialup_watcher.h"
+#include "domain/dialup/link_control.h"
 #include "platform/fakes/fakes.h"
 #include "platform/linux/pppd_dialup.h"
 #include "platform/linux/pppd_line.h"
-#include "tests/counter/dialup/watcher_fixture.h"
+#include "tests/domain/dialup/watcher_fixture.h"
 #include "tests/platform/linux/fake_system.h"
 
 namespace tarimetar {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "counter/dialup/dialup_entries.h"
+#include "domain/dialup/dialup_entries.h"
 #include "platform/linux/pppd_dialup.h"
 #include "tests/platform/linux/fake_system.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "counter/core/atomic_file.h"
-#include "counter/core/settings.h"
+#include "storage/atomic_file.h"
+#include "domain/settings.h"
 
 namespace tarimetar {
 namespace {

@@ -1,0 +1,357 @@
+#include "app/settings_loader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "storage/atomic_file.h"
+
+namespace tarimetar {
+namespace {
+
+constexpr const char* kDialupTimer = "TimerDialUP";
+constexpr int kMinTransparency = 10;
+constexpr int kMaxTransparency = 100;
+// The type a run starts on when the tariff file exists and LastConnection
+// keeps the current choice.
+constexpr int kStartingType = 1;
+
+// Reading stopped inside the connection types: nothing after them is read.
+bool TypesStopped(const TariffFileContent& content) {
+  return content.stop == TariffReadStop::BadNumCon || content.stop == TariffReadStop::ShortBlock;
+}
+
+}  // namespace
+
+std::string TariffFilePath(const SettingsStore& store, const std::string& dataDirectory) {
+  const std::string stored =
+      ReadTextSetting(store, "CurrentTariffFile", dataDirectory + std::string(kDefaultTariffFileName));
+  if (stored.starts_with('/')) return stored;
+  // A relative path or one written on Windows ("C:\...\moj.trf") would
+  // name a file in whatever directory the program was started from.
+  const auto slash = stored.find_last_of("\\/:");
+  const std::string name = slash == std::string::npos ? stored : stored.substr(slash + 1);
+  const bool namesAFile = !name.empty() && name != "." && name != "..";
+  return dataDirectory + (namesAFile ? name : std::string(kDefaultTariffFileName));
+}
+
+std::string DefaultConnectSound(const std::string& programDirectory) {
+  const std::string path = programDirectory + "Sound/Alo.wav";
+  return FileExists(path) ? path : std::string();
+}
+
+SettingsLoader::SettingsLoader(Tariff& tariff, CounterSettings& settings, CounterFlags& flags,
+                               OptionsModel& model, SettingsLoaderPorts ports,
+                               std::string programDirectory, std::string tariffFile)
+    : tariff_(tariff),
+      settings_(settings),
+      flags_(flags),
+      model_(model),
+      ports_(ports),
+      indicators_(ports.display, ports.texts, tariff),
+      programDirectory_(std::move(programDirectory)),
+      tariffFile_(std::move(tariffFile)) {}
+
+void SettingsLoader::SetAddSystemEntries(std::function<void()> addSystemEntries) {
+  addSystemEntries_ = std::move(addSystemEntries);
+}
+
+void SettingsLoader::SetRestoreForeignTitle(std::function<void()> restoreForeignTitle) {
+  restoreForeignTitle_ = std::move(restoreForeignTitle);
+}
+
+// ---- Early loader ----
+
+void SettingsLoader::LoadCoreSettings() {
+  AddTrayIcon();
+  ApplySetCaption(ReadBool("SetCaption", false));
+  settings_.WindowPos = ReadBool("WindowPos", true);
+  if (!flags_.counting) ApplyCoreTapi(ReadBool("DetectTapi", false));
+  settings_.AutoWrite = ReadBool("AutoWrite", true);
+  settings_.ConnectSound = ReadBool("ConnectSound", true);
+  settings_.Alarm = ReadBool("Alarm", false);
+  settings_.AlarmAmount = ReadInt("AlarmAmount", 5);
+  if (!flags_.counting) settings_.StartLength = ReadInt("StartLength", 15);
+  LoadCoreTariff();
+}
+
+// The icon is added once; later loads leave its tip to the live indicators.
+void SettingsLoader::AddTrayIcon() {
+  if (trayAdded_) return;
+  trayAdded_ = true;
+  const std::string product = TrayProductName(ports_.texts);
+  const std::string type = tariff_.CurrentTypeName();
+  ports_.display.SetTray(kIdleTrayIcon, type.empty() ? product + " 3.0 " : product + " 3.0, " + type);
+}
+
+void SettingsLoader::ApplySetCaption(bool on) {
+  settings_.SetCaption = on;
+  if (flags_.counting && !on && restoreForeignTitle_) restoreForeignTitle_();
+}
+
+void SettingsLoader::ApplyCoreTapi(bool on) {
+  settings_.DetectTapi = on;
+  if (on) {
+    ports_.display.SetStatusLine(Text("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)"));
+    flags_.manualMode = false;
+    SetStartItemsEnabled(false);
+    if (!ports_.telephony.TapiOpen()) ports_.telephony.OpenTapi();
+    return;
+  }
+  SetStartItemsEnabled(true);
+  ShowManualStart();
+  flags_.manualMode = true;
+  if (ports_.telephony.TapiOpen()) ports_.telephony.CloseTapi();
+}
+
+void SettingsLoader::LoadCoreTariff() {
+  if (!FileExists(tariffFile_)) {
+    LoadDefaultTariff(tariff_);
+    return;
+  }
+  // Presets loaded beforehand as a fallback select their own type; with a
+  // tariff file the run starts on the first type instead.
+  if (firstLoad_) tariff_.CurrentType = kStartingType;
+  const auto bytes = ReadFileBytes(tariffFile_);
+  if (!bytes) {
+    // There but unreadable: the tariff in memory stays, or the presets when
+    // there is none yet, so that the counter can still charge.
+    if (tariff_.ConnectionTypes.empty()) LoadDefaultTariff(tariff_);
+    return;
+  }
+  const TariffFileContent content = ParseTariffFile(*bytes);
+  tariff_.ImpulseCost = content.impulseCost;
+  ApplyTariffTypes(content, tariff_);
+  if (firstLoad_ && !TypesStopped(content)) ApplyLastConnection();
+}
+
+// LastConnection selects a type, never one beyond the types loaded (a
+// NumCon larger than the blocks present must not select a missing type).
+void SettingsLoader::ApplyLastConnection() {
+  const int last = ReadInt("LastConnection", -1);
+  if (last >= 0) tariff_.CurrentType = std::min(last, static_cast<int>(tariff_.ConnectionTypes.size()));
+  indicators_.ShowConnectionType();
+}
+
+// ---- Full loader ----
+
+void SettingsLoader::LoadSettings() {
+  LoadSounds();
+  ApplyTransparency();
+  model_.alarmSound = {ReadBool("AlarmSound", false), ReadText("AlarmSoundDat")};
+  settings_.AlarmSound = model_.alarmSound.checked;
+  settings_.AlarmSoundDat = model_.alarmSound.path;
+  model_.chkAlwaysOnTop = ReadBool("AlwaysOnTop", false);
+  ports_.window.SetAlwaysOnTop(model_.chkAlwaysOnTop);
+  model_.chkSetCaptions = ReadBool("SetCaption", false);
+  ApplySetCaption(model_.chkSetCaptions);
+  LoadPrograms();
+  model_.chkSplash = ReadBool("Splash", true);
+  model_.chkProzor = settings_.WindowPos = ReadBool("WindowPos", true);
+  model_.chkHrvatski = true;
+  ApplySystemTray();
+  model_.chkRunStartup = ReadBool("Startup", true);
+  ports_.autostart.SetEnabled(model_.chkRunStartup);
+  ApplyDialUpDetection();
+  ApplyTapiDetection();
+  LoadAlarmAndStartLength();
+  if (firstLoad_ && settings_.WindowPos) RestorePlacement();
+  if (FileExists(tariffFile_)) {
+    if (const auto bytes = ReadFileBytes(tariffFile_)) {
+      LoadTariff(*bytes);
+    } else {
+      model_.SetTypeNames(tariff_.ConnectionTypes);  // the writer's blocks follow the types in use
+    }
+  } else {
+    CreateTariffFile();
+  }
+  // A load that stopped early ends the first load too, so that a damaged
+  // tariff file does not move the window back at every later load.
+  firstLoad_ = false;
+}
+
+void SettingsLoader::LoadSounds() {
+  auto load = [this](SoundChoice& choice, const char* flag, bool fallback, const char* path,
+                     std::string_view defaultPath = {}) {
+    choice = {ReadBool(flag, fallback), ReadText(path, defaultPath)};
+  };
+  load(model_.connectSound, "ConnectSound", true, "ConnectSoundDat", DefaultConnectSound(programDirectory_));
+  load(model_.disconnectSound, "DisconnectSound", false, "DisconnectSoundDat");
+  load(model_.startImpulse, "ImpulseSound", false, "ImpulseSoundDat");
+  load(model_.partImpulse, "PartImpulseSound", false, "PartImpulseSoundDat");
+  model_.partImpulseEndPath = ReadText("PartImpulseEndSoundDat");
+  const int period = ReadInt("PartImpulseSoundPeriod", 15);
+  model_.edtPartSeconds = std::to_string(period);
+
+  settings_.ConnectSound = model_.connectSound.checked;
+  settings_.ConnectSoundDat = model_.connectSound.path;
+  settings_.DisconnectSound = model_.disconnectSound.checked;
+  settings_.DisconnectSoundDat = model_.disconnectSound.path;
+  settings_.ImpulseSound = model_.startImpulse.checked;
+  settings_.ImpulseSoundDat = model_.startImpulse.path;
+  settings_.PartImpulseSound = model_.partImpulse.checked;
+  settings_.PartImpulseSoundDat = model_.partImpulse.path;
+  settings_.PartImpulseEndSoundDat = model_.partImpulseEndPath;
+  settings_.PartImpulseSoundPeriod = period;
+}
+
+void SettingsLoader::ApplyTransparency() {
+  model_.trackTrans = std::clamp(ReadInt("Transparency", kMaxTransparency), kMinTransparency, kMaxTransparency);
+  model_.trackTransEnabled = ports_.window.TransparencyAvailable();
+  if (model_.trackTransEnabled) ports_.window.SetTransparency(model_.trackTrans);
+}
+
+void SettingsLoader::LoadPrograms() {
+  for (int i = 0; i < kProgramCount; ++i) {
+    model_.programs[static_cast<std::size_t>(i)] = ReadText("Program" + std::to_string(i + 1));
+  }
+}
+
+// Without a stored choice the window is shown this once and the choice is
+// stored, so later starts stay in the notification area.
+void SettingsLoader::ApplySystemTray() {
+  if (SettingExists(ports_.store, "SystemTray")) {
+    model_.chkSystemTray = ReadBool("SystemTray", true);
+    if (!model_.chkSystemTray) ports_.window.ShowMainWindowAtStart();
+    return;
+  }
+  model_.chkSystemTray = true;
+  ports_.window.ShowMainWindowAtStart();
+  WriteBoolSetting(ports_.store, "SystemTray", true);
+}
+
+void SettingsLoader::ApplyDialUpDetection() {
+  model_.chkDetectProzor = settings_.DetectDialUp = ReadBool("DetectDialUp", true);
+  if (!flags_.counting) {
+    ports_.timers.SetTimerEnabled(kDialupTimer, settings_.DetectDialUp);
+    SetStartItemsEnabled(!settings_.DetectDialUp);
+    if (settings_.DetectDialUp) {
+      ports_.display.SetStatusLine(Text("IDS_STATUS_DIALUP", "Automatski čekam poziv (DialUp)"));
+    }
+    flags_.manualMode = !settings_.DetectDialUp;
+  }
+  model_.chkDetectVrsta = settings_.DetectConnectionType = ReadBool("DetectConnectionType", true);
+  if (settings_.DetectConnectionType && !flags_.counting) ports_.timers.SetTimerEnabled(kDialupTimer, true);
+}
+
+void SettingsLoader::ApplyTapiDetection() {
+  model_.chkDetect = settings_.DetectTapi = ReadBool("DetectTapi", false);
+  if (flags_.counting) return;
+  if (ports_.telephony.TapiOpen()) ports_.telephony.CloseTapi();
+  const bool callInProgress = ports_.telephony.CallInProgress();
+  if (settings_.DetectTapi) {
+    if (!callInProgress) {
+      ports_.display.SetStatusLine(Text("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)"));
+    }
+    flags_.manualMode = false;
+    SetStartItemsEnabled(false);
+    ports_.telephony.OpenTapi();
+  } else if (!settings_.DetectDialUp) {
+    SetStartItemsEnabled(true);
+    if (!callInProgress) ShowManualStart();
+    flags_.manualMode = true;
+  }
+}
+
+void SettingsLoader::LoadAlarmAndStartLength() {
+  model_.chkDatoteka = settings_.AutoWrite = ReadBool("AutoWrite", true);
+  model_.chkAlarm = settings_.Alarm = ReadBool("Alarm", false);
+  if (flags_.counting) return;
+  settings_.AlarmAmount = ReadInt("AlarmAmount", 5);
+  settings_.StartLength = ReadInt("StartLength", 15);
+  model_.edtAlarm = std::to_string(settings_.AlarmAmount);
+  model_.edtDuzina = std::to_string(settings_.StartLength);
+}
+
+// A stored position off the right or bottom of the screen is pulled back so
+// that the window stays reachable.
+void SettingsLoader::RestorePlacement() {
+  WindowPlacement placement{ReadInt("WindowPosX", kDefaultPlacement.left),
+                            ReadInt("WindowPosY", kDefaultPlacement.top),
+                            ReadInt("WindowWidth", kDefaultPlacement.width),
+                            ReadInt("WindowHeight", kDefaultPlacement.height)};
+  const ScreenSize screen = ports_.window.Screen();
+  placement.left = std::min(placement.left, screen.width - kScreenRightMargin);
+  placement.top = std::min(placement.top, screen.height - kScreenBottomMargin);
+  ports_.window.SetPlacement(placement);
+  ports_.window.SetSavedPosition(placement.left, placement.top);
+}
+
+// Reading stops at the first failure; what was read before it is kept.
+void SettingsLoader::LoadTariff(std::string_view bytes) {
+  const TariffFileContent content = ParseTariffFile(bytes);
+  tariff_.ImpulseCost = content.impulseCost;
+  model_.edtCijena = FormatImpulseCost(content.impulseCost);
+  ApplyTariffTypes(content, tariff_);
+  model_.SetTypeNames(tariff_.ConnectionTypes);
+  if (firstLoad_) {
+    ApplyLastConnection();
+    std::string caption = Text("IDS_POP_CONN_TYPE", "Vrsta veze");
+    if (tariff_.CurrentType != 0) caption += " (" + tariff_.CurrentTypeName() + ")";
+    ports_.controls.SetCaption("popVrstaVeze", caption);
+    if (!flags_.counting) indicators_.UpdateTrayIdle();
+  }
+  if (TypesStopped(content)) return;
+  LoadAssociations(content);
+}
+
+// A file without an association count holds no associations, like a count
+// of 0: the system's dial-up entries are offered instead.
+void SettingsLoader::LoadAssociations(const TariffFileContent& content) {
+  if (content.stop == TariffReadStop::BadNumAssociations) return;
+  AssociationList& list = model_.associations;
+  list.Clear();
+  for (const TariffAssociation& row : content.associations) {
+    list.Append(row.entryName, row.workdayIndex, row.weekendIndex);
+  }
+  if (content.stop == TariffReadStop::ShortAssociations) return;
+  if (content.associations.empty() && addSystemEntries_) addSystemEntries_();
+  if (list.Empty()) {
+    // Switched off for this run only; the stored value stays.
+    settings_.DetectConnectionType = false;
+    model_.chkDetectVrsta = false;
+  }
+}
+
+// The first run: the presets are written with every setting and read back.
+// When the file cannot be written the presets stay in use for this run,
+// rather than trying again and again.
+void SettingsLoader::CreateTariffFile() {
+  LoadDefaultTariff(tariff_);
+  model_.SetTypeNames(tariff_.ConnectionTypes);
+  model_.edtCijena = FormatImpulseCost(tariff_.ImpulseCost);
+  const SaveOutcome outcome = SaveSettings();
+  if (outcome == SaveOutcome::Saved && FileExists(tariffFile_) && !creatingTariffFile_) {
+    creatingTariffFile_ = true;
+    LoadSettings();
+    creatingTariffFile_ = false;
+    return;
+  }
+  LoadTariff(TariffFileBytes());
+}
+
+void SettingsLoader::SetStartItemsEnabled(bool enabled) {
+  ports_.controls.SetEnabled("menStart", enabled);
+  ports_.controls.SetEnabled("popStart", enabled);
+}
+
+void SettingsLoader::ShowManualStart() {
+  ports_.display.SetStatusLine(Text("IDS_MANUAL_START", "Pritisnite Start za početak"));
+}
+
+std::string SettingsLoader::Text(const char* key, const char* builtin) const {
+  return ports_.texts.GetLangText(key, builtin);
+}
+
+bool SettingsLoader::ReadBool(std::string_view name, bool fallback) const {
+  return ReadBoolSetting(ports_.store, name, fallback);
+}
+
+int SettingsLoader::ReadInt(std::string_view name, int fallback) const {
+  return ReadIntSetting(ports_.store, name, fallback);
+}
+
+std::string SettingsLoader::ReadText(std::string_view name, std::string_view fallback) const {
+  return ReadTextSetting(ports_.store, name, fallback);
+}
+
+}  // namespace tarimetar

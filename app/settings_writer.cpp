@@ -1,0 +1,110 @@
+#include "app/settings_loader.h"
+
+#include <vector>
+
+#include "common/decimal.h"
+#include "storage/atomic_file.h"
+#include "storage/file_io.h"
+
+// The settings writer of SettingsLoader: the options model into the registry
+// and the tariff file.
+namespace tarimetar {
+namespace {
+
+// A whole number typed into the dialog, or the value in effect when the text
+// is not one.
+int WholeNumber(const std::string& text, int current) { return ParseInteger(text).value_or(current); }
+
+std::vector<TariffAssociation> AssociationRows(const AssociationList& list) {
+  std::vector<TariffAssociation> rows;
+  for (std::size_t i = 0; i < list.listDetektiraj().size(); ++i) {
+    rows.push_back({list.listDetektiraj()[i], list.WorkdayTypeIndexes()[i], list.WeekendTypeIndexes()[i]});
+  }
+  return rows;
+}
+
+}  // namespace
+
+// The registry values are written first and the tariff file as a whole at
+// the end, replaced atomically: a failure leaves the old file intact and is
+// reported, and the values written before it stay.
+SaveOutcome SettingsLoader::SaveSettings() {
+  if (IsReadOnlyFile(tariffFile_)) return SaveOutcome::ReadOnly;
+  WriteOptionValues();
+  WriteImpulseCost();
+  SettingsStore& store = ports_.store;
+  WriteBoolSetting(store, "CroChars", true);
+  WriteBoolSetting(store, "SystemTray", model_.chkSystemTray);
+  WriteBoolSetting(store, "Startup", model_.chkRunStartup);
+  WriteBoolSetting(store, "Splash", model_.chkSplash);
+  WriteBoolSetting(store, "AlwaysOnTop", model_.chkAlwaysOnTop);
+  for (int i = 0; i < kProgramCount; ++i) {
+    WriteTextSetting(store, "Program" + std::to_string(i + 1), model_.programs[static_cast<std::size_t>(i)]);
+  }
+  const FileResult written = ReplaceFileAtomically(tariffFile_, TariffFileBytes());
+  if (!written) ReportTariffNotSaved(written);
+  SaveWindowPlacement();
+  SaveLastConnection();
+  return written ? SaveOutcome::Saved : SaveOutcome::TariffFailed;
+}
+
+void SettingsLoader::WriteOptionValues() {
+  SettingsStore& store = ports_.store;
+  WriteBoolSetting(store, "WindowPos", model_.chkProzor);
+  WriteBoolSetting(store, "DetectTapi", model_.chkDetect);
+  WriteBoolSetting(store, "DetectDialUp", model_.chkDetectProzor);
+  WriteBoolSetting(store, "DetectConnectionType", model_.chkDetectVrsta);
+  WriteBoolSetting(store, "AutoWrite", model_.chkDatoteka);
+  auto writeSound = [&store](const char* flag, const char* path, const SoundChoice& choice) {
+    WriteBoolSetting(store, flag, choice.checked);
+    WriteTextSetting(store, path, choice.path);
+  };
+  writeSound("ConnectSound", "ConnectSoundDat", model_.connectSound);
+  writeSound("DisconnectSound", "DisconnectSoundDat", model_.disconnectSound);
+  writeSound("ImpulseSound", "ImpulseSoundDat", model_.startImpulse);
+  writeSound("PartImpulseSound", "PartImpulseSoundDat", model_.partImpulse);
+  WriteTextSetting(store, "PartImpulseEndSoundDat", model_.partImpulseEndPath);
+  WriteIntSetting(store, "PartImpulseSoundPeriod",
+                  WholeNumber(model_.edtPartSeconds, settings_.PartImpulseSoundPeriod));
+  writeSound("AlarmSound", "AlarmSoundDat", model_.alarmSound);
+  WriteBoolSetting(store, "Alarm", model_.chkAlarm);
+  WriteIntSetting(store, "AlarmAmount", WholeNumber(model_.edtAlarm, settings_.AlarmAmount));
+  WriteIntSetting(store, "StartLength", WholeNumber(model_.edtDuzina, settings_.StartLength));
+  WriteBoolSetting(store, "SetCaption", model_.chkSetCaptions);
+  WriteIntSetting(store, "Transparency", model_.trackTrans);
+}
+
+// The hidden price field is normalised in place; the number is stored for
+// reference only (the tariff file's line is what is read back).
+void SettingsLoader::WriteImpulseCost() {
+  model_.edtCijena = NormalizeDecimal(model_.edtCijena);
+  WriteFloatSetting(ports_.store, "ImpulseCost",
+                    ParseLocaleNumber(model_.edtCijena).value_or(tariff_.ImpulseCost));
+}
+
+// One block per name of the type list, with the working copy's entries.
+std::string SettingsLoader::TariffFileBytes() const {
+  const std::vector<TariffAssociation> rows = AssociationRows(model_.associations);
+  return FormatTariffFile(
+      {model_.edtCijena, model_.cbVrsta, tariff_.EditImpulseLengths, tariff_.EditImpulsePrices, rows});
+}
+
+void SettingsLoader::ReportTariffNotSaved(const FileResult& result) {
+  ports_.messages.Information(
+      Text("IDS_TARIFF_NOT_SAVED", "Tarife nisu spremljene: datoteku tarifa nije moguće zapisati.") +
+      "\n" + tariffFile_ + "\n" + result.error);
+}
+
+void SettingsLoader::SaveWindowPlacement() {
+  const WindowPlacement placement = ports_.window.Placement();
+  WriteIntSetting(ports_.store, "WindowPosX", placement.left);
+  WriteIntSetting(ports_.store, "WindowPosY", placement.top);
+  WriteIntSetting(ports_.store, "WindowWidth", placement.width);
+  WriteIntSetting(ports_.store, "WindowHeight", placement.height);
+}
+
+void SettingsLoader::SaveLastConnection() {
+  WriteIntSetting(ports_.store, "LastConnection", tariff_.CurrentType);
+}
+
+}  // namespace tarimetar

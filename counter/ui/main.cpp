@@ -1,8 +1,0 @@
-#include <QApplication>
-
-#include "counter/ui/counter_app.h"
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return tarimetar::RunCounter(app);
-}

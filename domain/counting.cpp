@@ -1,0 +1,298 @@
+#include "domain/counting.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "common/decimal.h"
+#include "domain/charge.h"
+#include "domain/transfer_panels.h"
+
+namespace tarimetar {
+namespace {
+
+constexpr const char* kTickTimer = "tarimetarTimer";
+constexpr std::int64_t kIsdnOneChannel = 64000;
+constexpr std::int64_t kIsdnTwoChannels = 128000;
+// Hang up when the current impulse has this many seconds left or fewer
+// (after rounding and adding one), so the line is gone before the next one.
+constexpr double kHangUpSecondsBeforeEnd = 4;
+
+// Options-dialog controls that must not change while a connection is counted.
+constexpr const char* kLockedWhileCounting[] = {
+    "chkDetect", "chkDetectProzor", "tabAuto", "edtAlarm", "edtDuzina",
+    "lblPotr",   "lblDuzina",       "lblSec",  "popInternet", "menSpojiSe"};
+
+std::string WholeNumberText(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  return buffer;
+}
+
+}  // namespace
+
+CountingEngine::CountingEngine(Tariff& tariff, CounterSettings& settings, CounterFlags& flags,
+                               Indicators& indicators, CounterPorts ports)
+    : tariff_(tariff), settings_(settings), flags_(flags), indicators_(indicators), ports_(ports) {}
+
+void CountingEngine::BeginCount() {
+  ++countSerial_;
+  flags_.lastSpeed = 0;
+  flags_.isdnSpeed = 0;
+  if (ports_.statistics.IsBound()) ports_.statistics.StartStatistics();
+  nextAlarmAt_ = settings_.AlarmAmount;
+  main_.StartInstant = ports_.clock.Now();
+
+  const std::int64_t speed = ports_.dialup.TotalConnectSpeed();
+  if (speed == kIsdnOneChannel || speed == kIsdnTwoChannels) flags_.isdn = true;
+  if (speed == kIsdnTwoChannels) StartSecondChannel();
+
+  main_.StartTick = ports_.clock.TickCount();
+  flags_.counting = true;
+  SetIdleControlsEnabled(false);
+
+  flags_.disconnectAtImpulseEnd = false;
+  for (const char* item : {"popDisconnectImpulse", "menDisconnectImpulse"}) {
+    ports_.controls.SetEnabled(item, true);
+    ports_.controls.SetChecked(item, false);
+  }
+  ports_.controls.SetEnabled("popDisconnect", true);
+  ports_.controls.SetEnabled("menDisconnect", true);
+
+  ResetCharges();
+
+  // A detected connection was already being set up for StartLength seconds;
+  // the first tick applies the allowance in every case.
+  double allowance = 0;
+  if (settings_.DetectTapi || settings_.DetectConnectionType) {
+    allowance = settings_.StartLength / kSecondsPerDay;
+    main_.StartInstant -= allowance;
+  }
+  indicators_.ShowCountStart(FormatElapsed(allowance, ports_.texts));
+  ports_.timers.SetTimerEnabled(kTickTimer, true);
+}
+
+void CountingEngine::EndCount() {
+  // The logger may ask whether to save the connection; detection or the end
+  // of the session can call EndCount again while that box is open, and the
+  // connection must be logged once.
+  if (ending_) return;
+  ending_ = true;
+  struct EndingGuard {
+    bool& flag;
+    ~EndingGuard() { flag = false; }
+  } guard{ending_};
+
+  ports_.timers.SetTimerEnabled(kTickTimer, false);
+  endInstant_ = ports_.clock.Now();
+  Play(settings_.DisconnectSound, settings_.DisconnectSoundDat);
+  // No foreign window's title carries the figures yet, so none is restored.
+  previousProgress_ = 0;
+  StopSecondChannel();
+
+  ports_.logger.LogConnection(ConnectionSoFar(endInstant_));
+
+  ResetCharges();
+  SetIdleControlsEnabled(true);
+  // Only offered again in manual mode; otherwise left as detection set it.
+  if (flags_.manualMode) ports_.controls.SetEnabled("menStart", true);
+
+  flags_.disconnectAtImpulseEnd = false;
+  for (const char* item : {"popDisconnectImpulse", "menDisconnectImpulse"}) {
+    ports_.controls.SetChecked(item, false);
+    ports_.controls.SetEnabled(item, false);
+  }
+  ports_.controls.SetEnabled("popDisconnect", false);
+  ports_.controls.SetEnabled("menDisconnect", false);
+
+  indicators_.ShowIdleTextsKeepingTotals();
+  if (transferPanels_ != nullptr) transferPanels_->ResetGauges();
+  indicators_.ShowProductName();
+
+  flags_.counting = false;
+  flags_.secondChannelActive = false;
+  flags_.isdn = false;
+  flags_.speedPollCounter = 0;
+  flags_.pendingConnectPress = false;
+  indicators_.UpdateTrayIdle();
+}
+
+void CountingEngine::tarimetarTimerTimer() {
+  if (!flags_.counting) return;  // a tick queued before EndCount stopped the timer
+  const std::uint64_t count = countSerial_;
+  const DateTime now = ports_.clock.Now();
+  const std::int32_t elapsedMs = ElapsedMs(main_.StartTick);
+  // Computed from the tick count, not from the wall clock, so that a change
+  // of the clock moves the start instant and leaves the elapsed time alone.
+  const double elapsedDays = elapsedMs / kMsPerDay + settings_.StartLength / kSecondsPerDay;
+  main_.StartInstant = now - elapsedDays;
+  main_.Cost = ComputeCharge(tariff_, main_.StartInstant, now, main_.Impulses, main_.Progress);
+  if (flags_.secondChannelActive) ChargeSecondChannel(now);
+
+  if (Frac(previousProgress_) > Frac(main_.Progress)) SignalImpulseStart();
+  if (settings_.PartImpulseSound && tariff_.CurrentType != 0) WarnBeforeImpulseEnd(now);
+  if (flags_.disconnectAtImpulseEnd) HangUpAtImpulseEnd(now);
+  // The hang-up waits with the event loop running: the connection may have
+  // ended meanwhile.
+  if (!StillCounting(count)) return;
+  previousProgress_ = main_.Progress;
+
+  const TickDisplay values = DisplayValues(elapsedDays);
+  if (transferPanels_ != nullptr) transferPanels_->UpdateTransferPanels();
+  indicators_.ShowCounting(values);
+  CheckSpendingAlarm();
+  // The alarm's message box runs the event loop: the connection may have
+  // ended meanwhile, and the idle tray must not be overwritten then.
+  if (!StillCounting(count)) return;
+  UpdateTrayCounting(values);
+  ports_.logger.UpdateJournal(ConnectionSoFar(now));
+}
+
+void CountingEngine::StartSecondChannel() {
+  if (flags_.secondChannelActive) return;
+  second_.Cost = 0;
+  flags_.secondChannelActive = true;
+  second_.Impulses = 0;
+  second_.Progress = 0;
+  second_.StartInstant = ports_.clock.Now() - settings_.StartLength / kSecondsPerDay;
+  second_.StartTick = ports_.clock.TickCount();
+}
+
+void CountingEngine::StopSecondChannel() {
+  if (!flags_.secondChannelActive) return;
+  finishedSecondCost_ += second_.Cost;
+  second_.Cost = 0;
+  finishedSecondImpulses_ += second_.Impulses;
+  flags_.secondChannelActive = false;
+  second_.Impulses = 0;
+  second_.Progress = 0;
+  second_.StartInstant = 0;
+}
+
+std::int32_t CountingEngine::ElapsedMs(std::uint32_t startTick) const {
+  return static_cast<std::int32_t>(ports_.clock.TickCount() - startTick);
+}
+
+void CountingEngine::ChargeSecondChannel(DateTime now) {
+  second_.StartInstant = now - ElapsedMs(second_.StartTick) / kMsPerDay;
+  second_.Cost = ComputeCharge(tariff_, second_.StartInstant, now, second_.Impulses,
+                               second_.Progress);
+}
+
+void CountingEngine::SignalImpulseStart() {
+  Play(settings_.ImpulseSound, settings_.ImpulseSoundDat);
+}
+
+std::optional<double> CountingEngine::CurrentImpulseLength(DateTime now) const {
+  if (tariff_.CurrentType <= 0) return std::nullopt;
+  const TariffCell* cell = tariff_.ImpulseLengths.Cell(HourOf(now), tariff_.CurrentType - 1);
+  if (cell == nullptr || !cell->number || !(*cell->number > 0)) return std::nullopt;
+  return *cell->number;
+}
+
+void CountingEngine::WarnBeforeImpulseEnd(DateTime now) {
+  const auto length = CurrentImpulseLength(now);
+  if (!length) return;
+  const int period = settings_.PartImpulseSoundPeriod;
+  if (!(period + 1 < *length)) return;
+  const double remaining = *length - Frac(main_.Progress) * *length;
+  if (Round(remaining) + 1 != period) return;
+  if (flags_.disconnectAtImpulseEnd && !settings_.PartImpulseEndSoundDat.empty()) {
+    Play(true, settings_.PartImpulseEndSoundDat);
+  } else {
+    Play(true, settings_.PartImpulseSoundDat);
+  }
+}
+
+void CountingEngine::HangUpAtImpulseEnd(DateTime now) {
+  const auto length = CurrentImpulseLength(now);
+  if (!length) return;
+  const double used = Frac(main_.Progress) * *length;
+  if (Round(*length - used) + 1 > kHangUpSecondsBeforeEnd) return;
+  try {
+    ports_.dialup.HangUpAll();
+  } catch (const std::exception&) {
+    // The connection stays up; the next tick tries again.
+  }
+}
+
+FinishedConnection CountingEngine::ConnectionSoFar(DateTime end) const {
+  FinishedConnection connection;
+  connection.start = main_.StartInstant;
+  connection.end = end;
+  connection.cost = main_.Cost + second_.Cost + finishedSecondCost_;
+  connection.impulses = static_cast<std::int32_t>(
+      Trunc(main_.Impulses + second_.Impulses + finishedSecondImpulses_));
+  connection.typeName = tariff_.CurrentTypeName();
+  return connection;
+}
+
+double CountingEngine::TotalCost() const {
+  return main_.Cost + second_.Cost + finishedSecondCost_;
+}
+
+TickDisplay CountingEngine::DisplayValues(double elapsedDays) const {
+  TickDisplay values;
+  values.totalImpulses = WholeNumberText(Trunc(main_.Impulses) + Trunc(finishedSecondImpulses_) +
+                                         Trunc(second_.Impulses));
+  values.totalCost = FormatFixed(Round(TotalCost() * 100) * 0.01, 2);
+  values.percent1 = static_cast<int>(Trunc(Frac(main_.Progress) * 100));
+  values.percent2 = static_cast<int>(Trunc(Frac(second_.Progress) * 100));
+  values.elapsed = FormatElapsed(elapsedDays, ports_.texts);
+  values.secondChannel = flags_.secondChannelActive;
+  return values;
+}
+
+void CountingEngine::CheckSpendingAlarm() {
+  // An alarm amount of zero or less means no alarm at all.
+  if (!settings_.Alarm || settings_.AlarmAmount <= 0 || nextAlarmAt_ <= 0) return;
+  const double spent = Trunc(TotalCost());
+  if (!(spent > 0) || std::fmod(spent, nextAlarmAt_) != 0 || !(main_.Progress > 0)) return;
+
+  Play(settings_.AlarmSound, settings_.AlarmSoundDat);
+  // Raised before the box opens: the ticks that run while it is open must
+  // not repeat the alarm.
+  nextAlarmAt_ += settings_.AlarmAmount;
+  ports_.messages.Beep();
+  ports_.display.BringToFront();
+  ports_.messages.Information(ports_.texts.GetLangText("IDS_YOU_SPENT", "Potrošili ste") + " " +
+                              WholeNumberText(spent) + " " +
+                              ports_.texts.GetLangText("IDS_LONG_VALUTE", "kuna"));
+}
+
+void CountingEngine::UpdateTrayCounting(const TickDisplay& values) {
+  std::string speed = "0";
+  if (flags_.isdnSpeed > 0) {
+    speed = std::to_string(flags_.isdnSpeed);
+  } else if (flags_.lastSpeed > 0) {
+    speed = std::to_string(flags_.lastSpeed);
+  }
+  const std::string percent2 =
+      flags_.isdnSpeed == kIsdnTwoChannels ? " " + std::to_string(values.percent2) : "";
+  indicators_.UpdateTrayCounting(values, speed, percent2);
+}
+
+void CountingEngine::SetIdleControlsEnabled(bool enabled) {
+  for (const char* name : kLockedWhileCounting) ports_.controls.SetEnabled(name, enabled);
+}
+
+void CountingEngine::ResetCharges() {
+  main_.Progress = 0;
+  main_.Impulses = 0;
+  main_.Cost = 0;
+  finishedSecondCost_ = 0;
+  finishedSecondImpulses_ = 0;
+  second_.Cost = 0;
+  second_.Impulses = 0;
+  second_.Progress = 0;
+}
+
+bool CountingEngine::StillCounting(std::uint64_t serial) const {
+  return flags_.counting && countSerial_ == serial;
+}
+
+void CountingEngine::Play(bool on, const std::string& path) {
+  if (on && !path.empty()) ports_.sound.Play(path);
+}
+
+}  // namespace tarimetar

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/datetime.h"
+#include "domain/indicators.h"
+#include "domain/ports/clock.h"
+#include "domain/ports/connection_logger.h"
+#include "domain/ports/controls.h"
+#include "domain/ports/dialup_control.h"
+#include "domain/ports/display.h"
+#include "domain/ports/messages.h"
+#include "domain/ports/sound.h"
+#include "domain/ports/statistics_library.h"
+#include "domain/ports/text_source.h"
+#include "domain/ports/timers.h"
+#include "domain/settings.h"
+#include "domain/tariff.h"
+
+// The count of one connection: BeginCount, the one-second tick, the second
+// ISDN channel and EndCount, which logs the connection.
+namespace tarimetar {
+
+class TransferPanels;
+
+struct ChannelCount {
+  std::uint32_t StartTick = 0;
+  DateTime StartInstant = 0;
+  double Impulses = 0;
+  double Progress = 0;
+  double Cost = 0;
+};
+
+// Everything outside the core the count talks to.
+struct CounterPorts {
+  Clock& clock;
+  Display& display;
+  Controls& controls;
+  Timers& timers;
+  Messages& messages;
+  SoundPlayer& sound;
+  StatisticsLibrary& statistics;
+  DialupControl& dialup;
+  ConnectionLogger& logger;
+  const TextSource& texts;
+};
+
+// Program-wide flags shared by the count, detection and the main window.
+struct CounterFlags {
+  bool counting = false;
+  bool manualMode = true;
+  bool secondChannelActive = false;
+  bool isdn = false;
+  int speedPollCounter = 0;
+  std::int64_t isdnSpeed = 0;
+  std::int32_t lastSpeed = 0;  // last connect speed the statistics library reported
+  bool pendingConnectPress = false;
+  bool disconnectAtImpulseEnd = false;
+};
+
+class CountingEngine {
+ public:
+  CountingEngine(Tariff& tariff, CounterSettings& settings, CounterFlags& flags,
+                 Indicators& indicators, CounterPorts ports);
+
+  void BeginCount();
+  void EndCount();
+  // The one-second tick of "tarimetarTimer".
+  void tarimetarTimerTimer();
+  void StartSecondChannel();
+  void StopSecondChannel();
+  // The transfer figures refreshed on every tick; none when not set.
+  void SetTransferPanels(TransferPanels* panels) { transferPanels_ = panels; }
+
+  bool Counting() const { return flags_.counting; }
+  const ChannelCount& MainChannel() const { return main_; }
+  const ChannelCount& SecondChannel() const { return second_; }
+  double FinishedSecondCost() const { return finishedSecondCost_; }
+  double FinishedSecondImpulses() const { return finishedSecondImpulses_; }
+  double PreviousProgress() const { return previousProgress_; }
+  int NextAlarmAt() const { return nextAlarmAt_; }
+  DateTime EndInstant() const { return endInstant_; }
+
+ private:
+  // Milliseconds since startTick, read as a signed 32-bit difference so the
+  // tick count may wrap around during a connection.
+  std::int32_t ElapsedMs(std::uint32_t startTick) const;
+  void ChargeSecondChannel(DateTime now);
+  void SignalImpulseStart();
+  // Impulse length of the current hour for CurrentType; empty when there is
+  // no usable entry.
+  std::optional<double> CurrentImpulseLength(DateTime now) const;
+  void WarnBeforeImpulseEnd(DateTime now);
+  void HangUpAtImpulseEnd(DateTime now);
+  TickDisplay DisplayValues(double elapsedDays) const;
+  // The connection as it would be logged if it ended at `end`; the second
+  // channel's running charges are included (EndCount folds them in first).
+  FinishedConnection ConnectionSoFar(DateTime end) const;
+  double TotalCost() const;
+  void CheckSpendingAlarm();
+  void UpdateTrayCounting(const TickDisplay& values);
+  void SetIdleControlsEnabled(bool enabled);
+  void ResetCharges();
+  void Play(bool on, const std::string& path);
+  // False once the count numbered `serial` has ended, even when another one
+  // began meanwhile (a modal box or a hang-up wait lets detection run).
+  bool StillCounting(std::uint64_t serial) const;
+
+  Tariff& tariff_;
+  CounterSettings& settings_;
+  CounterFlags& flags_;
+  Indicators& indicators_;
+  CounterPorts ports_;
+  TransferPanels* transferPanels_ = nullptr;
+  ChannelCount main_;
+  ChannelCount second_;
+  double finishedSecondCost_ = 0;
+  double finishedSecondImpulses_ = 0;
+  double previousProgress_ = 0;
+  int nextAlarmAt_ = 0;
+  DateTime endInstant_ = 0;
+  std::uint64_t countSerial_ = 0;  // raised by every BeginCount
+  bool ending_ = false;            // EndCount is logging the connection
+};
+
+}  // namespace tarimetar

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include "domain/ports/controls.h"
+#include "domain/ports/dialup.h"
+#include "domain/dialup/association_list.h"
+
+// The operations of the options dialog's tab "Vrste veza" on the
+// association list, and its rebuild from the system's dial-up entries.
+namespace tarimetar {
+
+// Rows to select in the two type lists; -1 selects no row.
+struct TypeRowSelection {
+  int workdayRow = -1;
+  int weekendRow = -1;
+  bool operator==(const TypeRowSelection&) const = default;
+};
+
+class AssociationEditor {
+ public:
+  AssociationEditor(AssociationList& list, DialupEntries& entries, Controls& controls);
+
+  // "Dodaj sistemske veze": replaces the rows with one per system entry,
+  // typed by the access-number table, a local call when it has no match.
+  void btnDodajSistemskeClick();
+
+  // An entry row was selected: the rows the workday list (listPokreni) and
+  // the weekend list (listPokreniVikend) select, given how many rows each
+  // has; nullopt when entryRow is not a row.
+  std::optional<TypeRowSelection> listDetektirajClick(int entryRow, int workdayRows,
+                                                      int weekendRows) const;
+  // A type row was selected while an entry row is selected (-1: none).
+  void listPokreniClick(int entryRow, int workdayRow);
+  void listPokreniVikendClick(int entryRow, int weekendRow);
+  // "Briši": removes the selected entry row (-1: none).
+  void btnBrisiDetectClick(int entryRow);
+
+ private:
+  AssociationList& list_;
+  DialupEntries& entries_;
+  Controls& controls_;
+};
+
+}  // namespace tarimetar

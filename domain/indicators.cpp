@@ -1,0 +1,125 @@
+#include "domain/indicators.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/datetime.h"
+#include "common/version.h"
+
+namespace tarimetar {
+namespace {
+
+constexpr double kIconsPerPercent = 0.12000480019200768;  // 12 icons over 0..99 %
+constexpr int kProgressIcons = 12;
+
+bool IsUtf8Continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
+}
+
+std::string Percent(int value) { return std::to_string(value) + "%"; }
+
+}  // namespace
+
+std::string ProductName(const TextSource& texts) {
+  return texts.GetLangText("IDS_PROGRAM_NAME", "1") == "2" ? "Dialwise" : "Tarimetar";
+}
+
+std::string TrayProductName(const TextSource& texts) {
+  return texts.GetLangText("IDS_PROGRAM_NAME", "1") == "1" ? "Tarimetar" : "Dialwise";
+}
+
+std::string TrayIconForPercent(int percent) {
+  auto index = static_cast<int>(Trunc(percent * kIconsPerPercent));
+  index = std::clamp(index, 0, kProgressIcons - 1);
+  char name[16];
+  std::snprintf(name, sizeof name, "TIMER%02d", index * 5);
+  return name;
+}
+
+std::string CutText(const std::string& text, std::size_t maxCharacters) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (IsUtf8Continuation(text[at])) continue;
+    if (characters == maxCharacters) return text.substr(0, at);
+    ++characters;
+  }
+  return text;
+}
+
+Indicators::Indicators(Display& display, const TextSource& texts, const Tariff& tariff)
+    : display_(display), texts_(texts), tariff_(tariff) {}
+
+std::string Indicators::Text(const char* key, const char* builtin) const {
+  return texts_.GetLangText(key, builtin);
+}
+
+void Indicators::ShowIdleCostAndRates() {
+  display_.SetPanelText("StatusBar2", 0, Text("IDS_DEFAULT_IMPULSE", "Impulsi: 0"));
+  display_.SetPanelText("StatusBar2", 1, Text("IDS_DEFAULT_COST", "Cijena: 0.00"));
+  display_.SetPanelText("StatusBar1", 1, "");
+  display_.SetPanelText("TRStatusBarAverage", 0, Text("IDS_DEFAULT_DL_SEC", "DL: 0.00 KB/s"));
+  display_.SetPanelText("TRStatusBarAverage", 1, Text("IDS_DEFAULT_UL_SEC", "UL: 0.00 KB/s"));
+  display_.SetPanelText("StatusBarInfo", 0, "0.0.0.0");
+  display_.SetPanelText("StatusBarInfo", 1, "");
+}
+
+void Indicators::ShowIdleTexts() {
+  ShowIdleCostAndRates();
+  display_.SetPanelText("StatusBarTransfer", 0, Text("IDS_DEFAULT_DL", "DL: 0.00 KB"));
+  display_.SetPanelText("StatusBarTransfer", 1, Text("IDS_DEFAULT_UL", "UL: 0.00 KB"));
+}
+
+void Indicators::ShowIdleTextsKeepingTotals() { ShowIdleCostAndRates(); }
+
+void Indicators::ShowCountStart(const std::string& caption) {
+  display_.SetPanelText("StatusBar2", 0, Text("IDS_ONLINE_IMPULSE", "Impulsi:") + " 1");
+  display_.SetPanelText("StatusBar2", 1, Text("IDS_ONLINE_COST", "Cijena: ") + " 0.00");
+  display_.SetPanelText("StatusBar1", 1, "0%");
+  display_.SetWindowCaption(caption);
+}
+
+void Indicators::ShowCounting(const TickDisplay& values) {
+  display_.SetPanelText("StatusBar2", 0,
+                        Text("IDS_ONLINE_IMPULSE", "Impulsi:") + " " + values.totalImpulses);
+  display_.SetPanelText("StatusBar2", 1,
+                        Text("IDS_ONLINE_COST", "Cijena: ") + " " + values.totalCost);
+  std::string progress = Percent(values.percent1);
+  if (values.secondChannel) progress += " " + Percent(values.percent2);
+  display_.SetPanelText("StatusBar1", 1, progress);
+  display_.SetWindowCaption(values.elapsed);
+  display_.SetApplicationTitle(values.totalImpulses + " " + Text("IDS_SHORT_IMPULSE", "imp") +
+                               "  " + values.totalCost + " " + Text("IDS_SHORT_VALUTE", "Kn") +
+                               "  " + Percent(values.percent1) + "  " + values.elapsed);
+}
+
+void Indicators::UpdateTrayIdle() {
+  std::string tip = TrayProductName(texts_) + " " + kShortVersion;
+  const std::string type = tariff_.CurrentTypeName();
+  if (!type.empty()) tip += ", " + type;
+  display_.SetTray(kIdleTrayIcon, CutText(tip, kTrayTipMaxCharacters));
+}
+
+void Indicators::UpdateTrayCounting(const TickDisplay& values, const std::string& speedText,
+                                    const std::string& percent2Text) {
+  std::string tip;
+  const std::string type = tariff_.CurrentTypeName();
+  if (!type.empty()) tip = type + ", ";
+  tip += values.totalCost + " " + Text("IDS_SHORT_VALUTE", "Kn") + ",  " + values.totalImpulses +
+         " " + Text("IDS_SHORT_IMPULSE", "imp") + ", " + Percent(values.percent1) + ", ";
+  if (!percent2Text.empty()) tip += percent2Text + ", ";
+  tip += values.elapsed + ", " + speedText;
+  display_.SetTray(TrayIconForPercent(values.percent1), CutText(tip, kTrayTipMaxCharacters));
+  // The foreground window's title is not given the live figures yet.
+}
+
+void Indicators::ShowProductName() {
+  const std::string name = ProductName(texts_);
+  display_.SetWindowCaption(name);
+  display_.SetApplicationTitle(name);
+}
+
+void Indicators::ShowConnectionType() {
+  display_.SetPanelText("StatusBar1", 0, tariff_.CurrentTypeName());
+}
+
+}  // namespace tarimetar

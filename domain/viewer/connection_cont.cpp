@@ -1,0 +1,116 @@
+#include "domain/viewer/connection_cont.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarimetar {
+namespace {
+
+// Tells the busy indicator about a recomputation for as long as it lives.
+class BusyScope {
+ public:
+  explicit BusyScope(const std::function<void(bool)>& indicator) : indicator_(indicator) {
+    if (indicator_) indicator_(true);
+  }
+  ~BusyScope() {
+    if (indicator_) indicator_(false);
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  const std::function<void(bool)>& indicator_;
+};
+
+}  // namespace
+
+STRConnectionCont::STRConnectionCont() : now_(NowLocal) {}
+
+STRConnectionCont::~STRConnectionCont() = default;
+
+int STRConnectionCont::GetNameCount() const { return static_cast<int>(names_.size()); }
+
+std::string STRConnectionCont::GetName(int index) const {
+  if (index < 0 || index >= GetNameCount()) return {};
+  return std::string(names_[static_cast<std::size_t>(index)].NameView());
+}
+
+DateTime STRConnectionCont::GetFirstStart() const {
+  return connections_.empty() ? now_() : connections_.front().Start;
+}
+
+DateTime STRConnectionCont::GetLastEnd() const {
+  return connections_.empty() ? now_() : connections_.back().End;
+}
+
+void STRConnectionCont::SetPeriod(DateTime start, DateTime end) {
+  periodStart_ = start;
+  periodEnd_ = end;
+  const BusyScope busy(busyIndicator_);
+  Recompute();
+}
+
+void STRConnectionCont::Recompute() {
+  byConnections_.SetPeriod(periodStart_, periodEnd_);
+  byDays_.SetPeriod(periodStart_, periodEnd_);
+  byDaysPeriod_.SetPeriod(periodStart_, periodEnd_);
+  byHours_.SetPeriod(periodStart_, periodEnd_);
+  const ConnectionRange range = GetPeriodRange();
+  for (std::size_t i = range.first; i < range.last; ++i) {
+    const _Connection* connection = &connections_[i];
+    byConnections_.Add(connection);
+    byDays_.Add(connection);
+    byDaysPeriod_.Add(connection);
+    byHours_.Add(connection);
+  }
+}
+
+// The list is ordered by start, and no connection lasts longer than the
+// longest one loaded: whatever starts more than that before the period
+// start (plus a day, against rounding) ends before it, so the scan for the
+// first connection that ends after the period start begins there.
+ConnectionRange STRConnectionCont::GetPeriodRange() const {
+  const auto begin = connections_.begin();
+  const auto end = connections_.end();
+  const double margin = longestConnection_ + 1 + std::fabs(periodStart_) * 1e-12;
+  auto first = std::lower_bound(begin, end, periodStart_ - margin,
+                                [](const _Connection& c, DateTime t) { return c.Start < t; });
+  first = std::find_if(first, end, [this](const _Connection& c) { return c.End > periodStart_; });
+  const auto last = std::upper_bound(begin, end, periodEnd_,
+                                     [](DateTime t, const _Connection& c) { return t < c.Start; });
+  ConnectionRange range;
+  range.first = static_cast<std::size_t>(first - begin);
+  // An end before the start yields an empty range, never a reversed one.
+  range.last = std::max(range.first, static_cast<std::size_t>(last - begin));
+  return range;
+}
+
+_ConnectionPeriod* STRConnectionCont::GetByConnections(const char* name) {
+  return byConnections_.Get(name);
+}
+
+_ConnectionPeriod* STRConnectionCont::GetByDays(const char* name, int weekday) {
+  return byDays_.Get(name, weekday);
+}
+
+_ConnectionPeriod* STRConnectionCont::GetByDaysPeriod(const char* name, int day) {
+  return byDaysPeriod_.Get(name, day);
+}
+
+_ConnectionPeriod* STRConnectionCont::GetByHours(const char* name, int hour) {
+  return byHours_.Get(name, hour);
+}
+
+void STRConnectionCont::SetBusyIndicator(std::function<void(bool)> indicator) {
+  busyIndicator_ = std::move(indicator);
+}
+
+void STRConnectionCont::SetClock(std::function<DateTime()> now) {
+  now_ = now ? std::move(now) : std::function<DateTime()>(NowLocal);
+}
+
+std::size_t STRConnectionCont::MemoryBytes() const {
+  return connections_.capacity() * sizeof(_Connection) + names_.capacity() * sizeof(_ConnName);
+}
+
+}  // namespace tarimetar

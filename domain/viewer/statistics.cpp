@@ -1,0 +1,278 @@
+#include "domain/viewer/statistics.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace tarimetar {
+namespace {
+
+constexpr double kHour = 1.0 / 24;
+
+// Truncation toward zero into a 32-bit field. Values beyond the field (a
+// share a hair above 1 of a figure near the limit) saturate instead of
+// wrapping; NaN gives 0.
+template <typename Int>
+Int TruncInto(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLowest = static_cast<double>(std::numeric_limits<Int>::lowest());
+  constexpr double kHighest = static_cast<double>(std::numeric_limits<Int>::max());
+  if (value <= kLowest) return std::numeric_limits<Int>::lowest();
+  if (value >= kHighest) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(value);
+}
+
+std::int32_t WrappingSum(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+// A piece of d from `from` to `to` carrying `share` of d's amounts.
+_Connection MakePiece(const _Connection& d, DateTime from, DateTime to, double share) {
+  _Connection piece = d;
+  piece.Start = from;
+  piece.End = to;
+  piece.Cost = d.Cost * share;
+  piece.Impulses = TruncInto<std::int32_t>(static_cast<double>(d.Impulses) * share);
+  piece.Received = TruncInto<std::uint32_t>(static_cast<double>(d.Received) * share);
+  piece.Sent = TruncInto<std::uint32_t>(static_cast<double>(d.Sent) * share);
+  return piece;
+}
+
+// Names seen with an id below this are looked up in a plain vector.
+constexpr std::uint32_t kDenseNameIds = 4096;
+
+}  // namespace
+
+// --- TotalsByConnections ---------------------------------------------------
+
+void TotalsByConnections::Add(const _Connection& x) {
+  _ConnectionPeriod& e = AccumulatorFor(x);
+  e.Time += x.End - x.Start;
+  e.Cost += x.Cost;
+  e.Impulses = WrappingSum(e.Impulses, x.Impulses);
+  e.Received += x.Received;
+  e.Sent += x.Sent;
+  ++e.Count;
+}
+
+_ConnectionPeriod* TotalsByConnections::Find(const char* name) {
+  if (name == nullptr) return nullptr;
+  const std::string_view wanted(name);
+  for (_ConnectionPeriod& e : items_) {
+    if (e.NameView() == wanted) return &e;
+  }
+  return nullptr;
+}
+
+// A connection with a name id is found through the id: ids are unique per
+// name, so a new id is a new name unless a connection without an id has
+// added that name before.
+_ConnectionPeriod& TotalsByConnections::AccumulatorFor(const _Connection& x) {
+  if (x.NameId == kNoNameId) anonymous_ = true;
+  if (const std::int32_t* item = ItemOfNameId(x.NameId)) {
+    return items_[static_cast<std::size_t>(*item)];
+  }
+  _ConnectionPeriod* e = anonymous_ ? Find(x.Name) : nullptr;
+  if (e == nullptr) {
+    e = &items_.emplace_back();
+    CopyName(e->Name, sizeof e->Name, x.NameView());
+  }
+  RememberNameId(x.NameId, static_cast<std::int32_t>(e - items_.data()));
+  return *e;
+}
+
+const std::int32_t* TotalsByConnections::ItemOfNameId(std::uint32_t id) const {
+  if (id < kDenseNameIds) {
+    return id < denseItems_.size() && denseItems_[id] >= 0 ? &denseItems_[id] : nullptr;
+  }
+  const auto found = sparseItems_.find(id);
+  return found != sparseItems_.end() ? &found->second : nullptr;
+}
+
+void TotalsByConnections::RememberNameId(std::uint32_t id, std::int32_t item) {
+  if (id == kNoNameId) return;
+  if (id < kDenseNameIds) {
+    if (denseItems_.size() <= id) denseItems_.resize(id + 1, -1);
+    denseItems_[id] = item;
+  } else {
+    sparseItems_[id] = item;
+  }
+}
+
+// --- StatisticsBase ----------------------------------------------------------
+
+void StatisticsBase::SetPeriod(DateTime start, DateTime end) {
+  periodStart_ = start;
+  periodEnd_ = end;
+  Reset();
+}
+
+int StatisticsBase::HourOf(DateTime t) {
+  const double product = (t - Trunc(t)) * 24;
+  return std::isfinite(product) ? static_cast<int>(Trunc(product)) : -1;
+}
+
+int StatisticsBase::DayOfWeek(DateTime t) {
+  // Day 0, 1899-12-30, was a Saturday.
+  const double day = Trunc(t);
+  double remainder = 0;
+  if (std::fabs(day) < 2147483647.0) {
+    remainder = static_cast<double>(static_cast<std::int64_t>(day) % 7);
+  } else if (std::isfinite(day)) {
+    remainder = std::fmod(day, 7.0);
+  }
+  if (remainder < 0) remainder += 7;
+  return (static_cast<int>(remainder) + 6) % 7 + 1;
+}
+
+bool StatisticsBase::Clip(const _Connection& x, _Connection& d) const {
+  if (x.Start > periodEnd_ || x.End < periodStart_) return false;
+  d = x;
+  if (d.Start < periodStart_) d.Start = periodStart_;
+  if (d.End > periodEnd_) d.End = periodEnd_;
+  return true;
+}
+
+_ConnectionPeriod* StatisticsBase::GetFrom(TotalsByConnections& bucket, const char* name) {
+  if (name != nullptr) return bucket.Find(name);
+  totals_ = _ConnectionPeriod{};
+  for (const _ConnectionPeriod& e : bucket.Items()) {
+    totals_.Time += e.Time;
+    totals_.Cost += e.Cost;
+    totals_.Impulses = WrappingSum(totals_.Impulses, e.Impulses);
+    totals_.Received += e.Received;
+    totals_.Sent += e.Sent;
+    totals_.Count += e.Count;
+  }
+  return &totals_;
+}
+
+// --- Buckets -----------------------------------------------------------------
+
+BucketStatistics::BucketStatistics(std::size_t bucketCount) : buckets_(bucketCount) {}
+
+void BucketStatistics::Reset() {
+  const std::size_t count = buckets_.size();
+  buckets_.clear();
+  buckets_.resize(count);
+}
+
+_ConnectionPeriod* BucketStatistics::Get(const char* name, int index) {
+  TotalsByConnections* bucket = BucketAt(index);
+  return bucket != nullptr ? GetFrom(*bucket, name) : nullptr;
+}
+
+TotalsByConnections* BucketStatistics::BucketAt(double index) {
+  if (!(index >= 0 && index < static_cast<double>(buckets_.size()))) return nullptr;
+  return &buckets_[static_cast<std::size_t>(index)];
+}
+
+void BucketStatistics::AddWhole(double index, const _Connection& d) {
+  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(d);
+}
+
+void BucketStatistics::AddPiece(double index, const _Connection& d, DateTime from, DateTime to,
+                                double share) {
+  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(MakePiece(d, from, to, share));
+}
+
+// Connections are shorter than a day, so a clipped one crosses at most one
+// midnight: m, the whole part of its end.
+template <typename IndexOf>
+void BucketStatistics::AddSplitAtMidnight(const _Connection& d, IndexOf indexOf) {
+  if (Trunc(d.Start) == Trunc(d.End)) {
+    AddWhole(indexOf(d.Start), d);
+    return;
+  }
+  const double length = d.End - d.Start;
+  const DateTime midnight = Trunc(d.End);
+  AddPiece(indexOf(d.Start), d, d.Start, midnight, (midnight - d.Start) / length);
+  AddPiece(indexOf(d.End), d, midnight, d.End, (d.End - midnight) / length);
+}
+
+// --- The four kinds ------------------------------------------------------------
+
+void StatisticsByConnections::Reset() { totals_ = TotalsByConnections(); }
+
+void StatisticsByConnections::Add(const _Connection* x) {
+  _Connection d;
+  if (x != nullptr && Clip(*x, d)) totals_.Add(d);
+}
+
+_ConnectionPeriod* StatisticsByConnections::Get(const char* name) { return GetFrom(totals_, name); }
+
+void StatisticsByDays::Add(const _Connection* x) {
+  _Connection d;
+  if (x == nullptr || !Clip(*x, d)) return;
+  AddSplitAtMidnight(d, [](DateTime t) { return static_cast<double>(DayOfWeek(t)); });
+}
+
+double StatisticsByDaysPeriod::DayIndex(DateTime t) const {
+  return Trunc(t) - Trunc(PeriodStart());
+}
+
+void StatisticsByDaysPeriod::Add(const _Connection* x) {
+  _Connection d;
+  if (x == nullptr || DayIndex(x->Start) > 31 || !Clip(*x, d)) return;
+  AddSplitAtMidnight(d, [this](DateTime t) { return DayIndex(t); });
+}
+
+_ConnectionPeriod* StatisticsByDaysPeriod::Get(const char* name, int index) {
+  return index > 31 ? nullptr : BucketStatistics::Get(name, index);
+}
+
+void StatisticsByHours::Add(const _Connection* x) {
+  _Connection d;
+  if (x == nullptr || !Clip(*x, d)) return;
+  const int startHour = HourOf(d.Start);
+  if (Trunc(d.Start) == Trunc(d.End) && startHour == HourOf(d.End)) {
+    AddWhole(startHour, d);
+    return;
+  }
+  AddHourPieces(d);
+}
+
+// How many hour pieces d is cut into. A connection that crosses midnight is
+// cut into every clock hour it touches, also when it lasts more than 22
+// hours and ends in, or just before, the clock hour it began in.
+double StatisticsByHours::PieceCount(const _Connection& d) {
+  double n = HourOf(d.End) - HourOf(d.Start) + 1;
+  const double midnightsCrossed = Trunc(d.End) - Trunc(d.Start);
+  if (midnightsCrossed >= 1) return n + 24 * midnightsCrossed;
+  return n < 0 ? n + 24 : n;
+}
+
+// Piece i goes to hour bucket HourOf(start) + i (modulo 24): the first from
+// the start to the next full hour, the last from the last full hour to the
+// end, the ones between whole clock hours. With one piece, both the first
+// and the last are added.
+//
+// The full hours are counted from the clock hours HourOf gives, so a start
+// or end stored a hair below a full hour, which HourOf puts in the hour
+// before, also ends or begins its piece there. (Taken from start * 24
+// instead, such a start would get a first piece reaching a whole hour past
+// its connection's end.)
+void StatisticsByHours::AddHourPieces(const _Connection& d) {
+  const double length = d.End - d.Start;
+  const double startHour = HourOf(d.Start);
+  const double firstClockHour = Trunc(d.Start) * 24 + startHour;
+  const double lastClockHour = Trunc(d.End) * 24 + HourOf(d.End);
+  const double n = PieceCount(d);
+  for (double i = 0; i < n; ++i) {
+    const double bucket = std::fmod(startHour + i, 24.0);
+    if (i == 0) {
+      const DateTime next = (firstClockHour + 1) / 24;
+      AddPiece(bucket, d, d.Start, next, (next - d.Start) / length);
+    }
+    if (i > 0 && i < n - 1) {
+      const DateTime hourStart = (firstClockHour + i) / 24;
+      AddPiece(bucket, d, hourStart, hourStart + kHour, kHour / length);
+    }
+    if (i == n - 1) {
+      const DateTime lastFull = lastClockHour / 24;
+      AddPiece(bucket, d, lastFull, d.End, (d.End - lastFull) / length);
+    }
+  }
+}
+
+}  // namespace tarimetar

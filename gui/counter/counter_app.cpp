@@ -1,0 +1,102 @@
+#include "gui/counter/counter_app.h"
+
+#include <QApplication>
+#include <cstdio>
+
+#include "common/decimal.h"
+#include "common/version.h"
+#include "gui/counter/main_window.h"
+#include "gui/counter/qt_ports.h"
+#include "gui/counter/session_end.h"
+#include "gui/counter/single_instance.h"
+#include "app/settings_loader.h"
+#include "domain/dialup/link_control.h"
+#include "platform/linux/directories.h"
+#include "platform/linux/dunstat_binding.h"
+#include "platform/linux/language_library.h"
+#include "platform/linux/pppd_dialup.h"
+#include "platform/linux/pppd_line.h"
+#include "platform/linux/registry_file_store.h"
+#include "platform/linux/system_clock.h"
+#include "platform/linux/xdg_autostart.h"
+
+namespace tarimetar {
+
+namespace {
+
+// The services of the running program: the user's settings file, the
+// libraries of the program directory, the log files of the data directory
+// and the system's dial-up networking (under TARIMETAR_SYSROOT when set).
+struct ProgramServices {
+  Directories directories = ResolveDirectories();
+  SystemClock clock;
+  RegistryFileStore settings{RegistryFilePath(directories)};
+  QtMessages messages{nullptr};  // the beep of a library lacking an entry point
+  NoConnectionLogger logger;     // connections go to the log files instead
+  StatisticsLibraryBinding statistics{messages, directories.program};
+  PppdRoot root = PppdRoot::FromEnvironment();
+  PppdDialupConnections connections{root};
+  PppdDialupEntries entries{root};
+  PppdConnectPress press;
+  PppdTelephonyLine line{root};
+  DialupLinkControl dialup{connections, WaitWithEventsRunning};
+  DialupSystem dialupSystem{connections, entries, press, line};
+  QtSoundPlayer sound;
+  QtShell shell;
+  LanguageLibrary texts{settings, messages, directories.program};
+  XdgAutostart autostart{AutostartEntryPath(ConfigHome(CurrentDirectoryInputs())),
+                         QCoreApplication::applicationFilePath().toStdString()};
+
+  CounterServices Services() {
+    CounterServices services{clock, settings, logger, statistics, dialup, sound, shell, texts};
+    services.language = &texts;
+    services.statisticsBinding = &statistics;
+    services.dialupSystem = &dialupSystem;
+    services.logDirectory = directories.data;
+    services.tariffFile = TariffFilePath(settings, directories.data);
+    services.autostart = &autostart;
+    return services;
+  }
+};
+
+void SetApplicationNames() {
+  QApplication::setApplicationName(QStringLiteral("tarimetar"));
+  QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+}
+
+}  // namespace
+
+int RunCounter(QApplication& app) {
+  app.setQuitOnLastWindowClosed(false);
+  SetApplicationNames();
+  // Before any tariff is loaded: the tables hold their numbers with it.
+  InitDecimalSeparatorFromLocale();
+  SingleInstance instance(SingleInstance::InstanceName());
+  if (!instance.becomePrimary()) {
+    if (instance.requestOpenMainWindow()) return 0;
+    std::fprintf(stderr, "tarimetar: already running, but the running instance does not answer\n");
+    return 1;
+  }
+
+  TerminationWatcher termination;
+  ProgramServices services;
+  services.connections.ReuseScansFor(kPppdScanReuse);
+  TfrmTarimetar window(services.Services());
+  QObject::connect(&instance, &SingleInstance::openMainWindowRequested, &window,
+                   &TfrmTarimetar::openMainWindow);
+  QObject::connect(&window, &TfrmTarimetar::exitConfirmed, &app, &QApplication::quit);
+  QObject::connect(&termination, &TerminationWatcher::terminationRequested, &app, [&] {
+    window.sessionEnding();
+    QApplication::quit();
+  });
+  // The session manager ends the program by quitting it; a counted
+  // connection is logged before the window goes.
+  QObject::connect(&app, &QApplication::aboutToQuit, &window, &TfrmTarimetar::sessionEnding);
+
+  window.recoverJournal();
+  window.showTrayIcon();
+  window.loadSettingsAtStart();
+  return QApplication::exec();
+}
+
+}  // namespace tarimetar

@@ -1,0 +1,111 @@
+// The main window's texts in the selected language: menu captions, the
+// product name, the idle texts and the font of the status line and the
+// display lines.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <array>
+
+#include "domain/counting.h"
+#include "gui/counter/main_window.h"
+#include "gui/counter/qt_ports.h"
+#include "gui/counter/two_panel_bar.h"
+#include "gui/counter/view_lines.h"
+#include "platform/linux/language_library.h"
+
+namespace tarimetar {
+
+namespace {
+
+// A language key and the menu items whose caption it sets.
+struct CaptionKey {
+  const char* key;
+  std::array<const char*, 2> items;
+};
+
+constexpr CaptionKey kCaptionKeys[] = {
+    {"IDS_MENU_OPTIONS", {"menOpcije", "popOpcije"}},
+    {"IDS_MENU_OPTIONS_OPTIONS", {"menPokreniOpcije", nullptr}},
+    {"IDS_MENU_OPTIONS_CONNECT", {"menSpojiSe", "popInternet"}},
+    {"IDS_MENU_OPTIONS_DISCONNECT", {"menDisconnect", "popDisconnect"}},
+    {"IDS_MENU_OPTIONS_DISCONNECT_END", {"menDisconnectImpulse", "popDisconnectImpulse"}},
+    {"IDS_MENU_OPTIONS_EXIT", {"menIzlaz", "popZatvori"}},
+    {"IDS_MENU_CONNECTION", {"menVeza", nullptr}},
+    {"IDS_MENU_INFO", {"menInfo", nullptr}},
+    {"IDS_MENU_INFO_COST", {"menInfoCost", "popInfo"}},
+    {"IDS_MENU_INFO_STAT", {"menStatistika", "popStatistika"}},
+    {"IDS_MENU_INFO_STAT_COST", {"menStatusCost", nullptr}},
+    {"IDS_MENU_INFO_STAT_CONN", {"menStatusConnection", nullptr}},
+    {"IDS_MENU_INFO_STAT_AVERAGE", {"menStatusAverage", nullptr}},
+    {"IDS_MENU_INFO_STAT_TOTAL", {"menStatusTotal", nullptr}},
+    {"IDS_MENU_INFO_STAT_IP", {"menIP", nullptr}},
+    {"IDS_MENU_INFO_GRAPH_AVERAGE", {"menGrafTransfer", nullptr}},
+    {"IDS_MENU_START", {"menStart", "popStart"}},
+    {"IDS_MENU_HELP", {"menUpitnik", nullptr}},
+    {"IDS_MENU_HELP_HELP", {"menHelp", "popPomoc"}},
+    {"IDS_MENU_HELP_HOMEPAGE", {"menWebPage", nullptr}},
+    {"IDS_MENU_HELP_ABOUT", {"menAbout", "popAbout"}},
+    {"IDS_SYSTEMTRAY_OPEN", {"popOtvori", nullptr}},
+};
+
+QString CaptionOf(QObject* item) {
+  if (auto* menu = qobject_cast<QMenu*>(item)) return menu->title();
+  if (auto* action = qobject_cast<QAction*>(item)) return action->text();
+  return {};
+}
+
+void SetCaptionOf(QObject* item, const QString& caption) {
+  if (auto* menu = qobject_cast<QMenu*>(item)) {
+    menu->setTitle(caption);
+  } else if (auto* action = qobject_cast<QAction*>(item)) {
+    action->setText(caption);
+  }
+}
+
+}  // namespace
+
+void TfrmTarimetar::applyLanguage() {
+  applyMainWindowLanguage();
+  helpFileName_ = ToQString(LangHelpFile(services_.texts));
+}
+
+// A key the language lacks keeps the caption already shown.
+void TfrmTarimetar::applyMainWindowLanguage() {
+  const TextSource& texts = services_.texts;
+  for (const CaptionKey& entry : kCaptionKeys) {
+    for (const char* name : entry.items) {
+      if (name == nullptr) continue;
+      QObject* item = findChild<QObject*>(QString::fromLatin1(name));
+      if (item == nullptr) continue;
+      const std::string current = CaptionOf(item).toStdString();
+      SetCaptionOf(item, ToQString(texts.GetLangText(entry.key, current)));
+    }
+  }
+  // A manual count in progress keeps offering Stop.
+  const CounterFlags& running = flags();
+  if (running.counting && running.manualMode) {
+    const QString stop = ToQString(texts.GetLangText("IDS_MENU_START_STOP", "Stop"));
+    for (const char* name : {"menStart", "popStart"}) SetCaptionOf(findChild<QAction*>(name), stop);
+  }
+  findChild<QAction*>(QStringLiteral("popVrstaVeze"))
+      ->setText(ToQString(texts.GetLangText("IDS_POP_CONN_TYPE", "Vrsta veze")));
+
+  showProductName();
+  showIdleTexts();
+  applyFontName(ToQString(LangFontName(texts)));
+  charset_ = LangCharset(texts);
+}
+
+void TfrmTarimetar::applyFontName(const QString& family) {
+  std::vector<QWidget*> widgets{findChild<QLineEdit*>(QStringLiteral("edtStatus"))};
+  for (const ViewLine& line : ViewLines()) {
+    widgets.push_back(findChild<TwoPanelBar*>(QString::fromLatin1(line.line)));
+  }
+  for (QWidget* widget : widgets) {
+    QFont font = widget->font();
+    font.setFamily(family);
+    widget->setFont(font);
+  }
+}
+
+}  // namespace tarimetar

@@ -1,0 +1,98 @@
+#include "gui/counter/single_instance.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace tarimetar {
+
+namespace {
+
+// The request a second instance sends (the counterpart of the window
+// message that opens the main window).
+constexpr char kOpenMainWindow[] = "open-main-window";
+constexpr int kConnectAttempts = 30;
+constexpr int kAttemptPauseMs = 100;
+constexpr int kIoTimeoutMs = 1000;
+
+QString RuntimeDirectory() {
+  const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return directory.isEmpty() ? QDir::tempPath() : directory;
+}
+
+}  // namespace
+
+QString SingleInstance::InstanceName() {
+  QString base = qEnvironmentVariable("TARIMETAR_INSTANCE_NAME");
+  if (base.isEmpty()) base = QStringLiteral("TfrmTarimetar");
+  return base + QLatin1Char('-') + QString::number(::getuid());
+}
+
+QString SingleInstance::SocketPath(const QString& runtimeDirectory, const QString& name) {
+  return QDir(runtimeDirectory).filePath(name + QStringLiteral(".socket"));
+}
+
+SingleInstance::SingleInstance(const QString& name, QObject* parent)
+    : QObject(parent),
+      socketPath_(SocketPath(RuntimeDirectory(), name)),
+      lock_(QDir(RuntimeDirectory()).filePath(name + QStringLiteral(".lock"))) {
+  // Only a dead owner makes the lock stale, never its age.
+  lock_.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() {
+  if (server_) server_->close();
+}
+
+bool SingleInstance::becomePrimary() {
+  if (!lock_.tryLock(0)) return false;
+  QLocalServer::removeServer(socketPath_);  // left behind by a crashed instance
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+  if (!server_->listen(socketPath_)) {
+    qWarning("tarimetar: cannot listen on %s: %s", qPrintable(socketPath_),
+             qPrintable(server_->errorString()));
+  }
+  return true;
+}
+
+void SingleInstance::acceptConnections() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    const auto readRequests = [this, socket] {
+      while (socket->canReadLine()) {
+        if (socket->readLine().trimmed() == kOpenMainWindow) emit openMainWindowRequested();
+      }
+    };
+    connect(socket, &QLocalSocket::readyRead, this, readRequests);
+    connect(socket, &QLocalSocket::disconnected, this, [socket, readRequests] {
+      readRequests();
+      socket->deleteLater();
+    });
+    readRequests();
+  }
+}
+
+// The running instance may hold the lock before it listens, so connecting is
+// tried for a while.
+bool SingleInstance::requestOpenMainWindow() {
+  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath_);
+    if (socket.waitForConnected(kIoTimeoutMs)) {
+      socket.write(kOpenMainWindow);
+      socket.write("\n");
+      const bool written = socket.waitForBytesWritten(kIoTimeoutMs);
+      socket.disconnectFromServer();
+      return written;
+    }
+    QThread::msleep(kAttemptPauseMs);
+  }
+  return false;
+}
+
+}  // namespace tarimetar

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "domain/ports/main_window_placement.h"
+
+namespace tarimetar {
+
+// The main window's placement, opacity and stacking for the settings
+// loaders. Left and top are the frame's position, width and height the
+// client area's size, as the window reports them back when saved.
+class QtWindowPlacement final : public MainWindowPlacement {
+ public:
+  struct Hooks {
+    std::function<void(int left, int top)> setSavedPosition;
+    std::function<void()> showAtStart;
+  };
+
+  QtWindowPlacement(QWidget* window, Hooks hooks);
+
+  WindowPlacement Placement() const override;
+  void SetPlacement(const WindowPlacement& placement) override;
+  void SetSavedPosition(int left, int top) override;
+  ScreenSize Screen() const override;
+  void ShowMainWindowAtStart() override;
+  // Window opacity needs a compositing X11 desktop; Wayland and the
+  // offscreen platform have none.
+  bool TransparencyAvailable() const override;
+  void SetTransparency(int percent) override;
+  void SetAlwaysOnTop(bool onTop) override;
+
+ private:
+  QPointer<QWidget> window_;
+  Hooks hooks_;
+};
+
+}  // namespace tarimetar

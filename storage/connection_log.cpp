@@ -1,0 +1,129 @@
+#include "storage/connection_log.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "common/codepage.h"
+#include "storage/file_io.h"
+
+namespace tarimetar {
+namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "the record codecs copy little-endian numbers as they are in memory");
+
+constexpr std::size_t kNameLengthOffset = 28;
+constexpr std::size_t kNameOffset = 29;
+constexpr auto kReadLockPatience = std::chrono::milliseconds(500);
+
+template <typename T>
+void Put(unsigned char* out, std::size_t offset, T value) {
+  std::memcpy(out + offset, &value, sizeof value);
+}
+
+template <typename T>
+T Get(const unsigned char* in, std::size_t offset) {
+  T value;
+  std::memcpy(&value, in + offset, sizeof value);
+  return value;
+}
+
+const unsigned char* Bytes(std::string_view contents) {
+  return reinterpret_cast<const unsigned char*>(contents.data());
+}
+
+template <typename Record, typename Decode>
+RecordFile<Record> ReadRecordFile(const std::string& path, std::size_t recordSize, Decode decode) {
+  RecordFile<Record> file;
+  std::string contents;
+  file.exists = ReadWholeFile(path, contents, kReadLockPatience);
+  file.records = decode(contents);
+  file.ignoredBytes = contents.size() % recordSize;
+  return file;
+}
+
+}  // namespace
+
+void LogRecord::SetNameUtf8(std::string_view utf8) {
+  const std::string cp1250 = Utf8ToCp1250(utf8);
+  nameLength = static_cast<std::uint8_t>(std::min(cp1250.size(), kMaxNameBytes));
+  nameBytes.fill(' ');
+  std::copy_n(cp1250.begin(), nameLength, nameBytes.begin());
+}
+
+std::string LogRecord::NameUtf8() const { return Cp1250ToUtf8(Name()); }
+
+LogRecordBytes EncodeLogRecord(const LogRecord& record) {
+  LogRecordBytes out{};
+  Put(out.data(), 0, record.start);
+  Put(out.data(), 8, record.end);
+  Put(out.data(), 16, record.cost);
+  Put(out.data(), 24, record.impulses);
+  const std::size_t length = std::min<std::size_t>(record.nameLength, kMaxNameBytes);
+  out[kNameLengthOffset] = static_cast<unsigned char>(length);
+  std::fill_n(out.begin() + kNameOffset, kMaxNameBytes, ' ');
+  std::copy_n(record.nameBytes.begin(), length, out.begin() + kNameOffset);
+  return out;  // bytes 49..51 stay zero
+}
+
+TransferRecordBytes EncodeTransferRecord(const TransferRecord& record) {
+  TransferRecordBytes out{};
+  Put(out.data(), 0, record.start);
+  Put(out.data(), 8, record.received);
+  Put(out.data(), 12, record.sent);
+  Put(out.data(), 16, record.speed);
+  return out;
+}
+
+LogRecord DecodeLogRecord(const unsigned char* bytes) {
+  LogRecord record;
+  record.start = Get<double>(bytes, 0);
+  record.end = Get<double>(bytes, 8);
+  record.cost = Get<double>(bytes, 16);
+  record.impulses = Get<std::int32_t>(bytes, 24);
+  record.nameLength = std::min<std::uint8_t>(bytes[kNameLengthOffset], kMaxNameBytes);
+  std::memcpy(record.nameBytes.data(), bytes + kNameOffset, kMaxNameBytes);
+  return record;
+}
+
+TransferRecord DecodeTransferRecord(const unsigned char* bytes) {
+  TransferRecord record;
+  record.start = Get<double>(bytes, 0);
+  record.received = Get<std::uint32_t>(bytes, 8);
+  record.sent = Get<std::uint32_t>(bytes, 12);
+  record.speed = Get<std::uint32_t>(bytes, 16);
+  return record;
+}
+
+std::vector<LogRecord> DecodeLogRecords(std::string_view contents) {
+  std::vector<LogRecord> records(contents.size() / kLogRecordSize);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i] = DecodeLogRecord(Bytes(contents) + i * kLogRecordSize);
+  }
+  return records;
+}
+
+std::vector<TransferRecord> DecodeTransferRecords(std::string_view contents) {
+  std::vector<TransferRecord> records(contents.size() / kTransferRecordSize);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i] = DecodeTransferRecord(Bytes(contents) + i * kTransferRecordSize);
+  }
+  return records;
+}
+
+RecordFile<LogRecord> ReadLogFile(const std::string& path) {
+  return ReadRecordFile<LogRecord>(path, kLogRecordSize, DecodeLogRecords);
+}
+
+RecordFile<TransferRecord> ReadTransferFile(const std::string& path) {
+  return ReadRecordFile<TransferRecord>(path, kTransferRecordSize, DecodeTransferRecords);
+}
+
+std::string LogFilePath(std::string_view dataDir) { return JoinDataPath(dataDir, kLogFileName); }
+
+std::string TransferFilePath(std::string_view dataDir) {
+  return JoinDataPath(dataDir, kTransferFileName);
+}
+
+}  // namespace tarimetar

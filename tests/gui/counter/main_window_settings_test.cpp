@@ -1,0 +1,139 @@
+// The main window with the settings loaders: the first start, and what
+// closing and exiting store.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "common/datetime.h"
+#include "domain/counting.h"
+#include "domain/settings.h"
+#include "domain/tariff.h"
+#include "app/options_model.h"
+#include "gui/counter/main_window.h"
+#include "gui/counter/qt_ports.h"
+#include "platform/fakes/fakes.h"
+#include "platform/fakes/settings_fakes.h"
+#include "qt_test_app.h"
+
+namespace tarimetar {
+namespace {
+
+class MainWindowSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestApplication();
+    QtMessages::ClearNextAnswers();
+    ASSERT_TRUE(dir_.isValid());
+  }
+
+  CounterServices Services() {
+    CounterServices services{clock_, settings_, logger_, statistics_, dialup_, sound_, shell_, texts_};
+    services.tariffFile = TariffFile().toStdString();
+    services.autostart = &autostart_;
+    return services;
+  }
+
+  TfrmTarimetar& Window() {
+    if (!window_) window_ = std::make_unique<TfrmTarimetar>(Services());
+    return *window_;
+  }
+
+  QString TariffFile() const { return dir_.filePath(QStringLiteral("default35.trf")); }
+
+  QAction* Action(const char* name) {
+    auto* action = Window().findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+
+  int StoredInt(const char* name) { return ReadIntSetting(settings_, name, -100); }
+
+  QTemporaryDir dir_;
+  FakeClock clock_{EncodeDateTime(2026, 12, 14, 10, 0, 0, 0), 5'000'000};
+  MemorySettingsStore settings_;
+  RecordingConnectionLogger logger_;
+  FakeStatisticsLibrary statistics_;
+  FakeDialupControl dialup_;
+  RecordingSoundPlayer sound_;
+  FakeShell shell_;
+  BuiltinTexts texts_;
+  FakeAutostart autostart_;
+
+ private:
+  std::unique_ptr<TfrmTarimetar> window_;
+};
+
+TEST_F(MainWindowSettingsTest, FirstStartCreatesTheTariffShowsTheWindowAndWaitsForDialUp) {
+  TfrmTarimetar& window = Window();
+  window.loadSettingsAtStart();
+
+  EXPECT_TRUE(QFile::exists(TariffFile()));
+  EXPECT_TRUE(window.isMarkedVisible());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.options().cbVrsta.size(), 35U);
+  EXPECT_TRUE(ReadBoolSetting(settings_, "SystemTray", false));
+  ASSERT_FALSE(autostart_.calls.empty());
+  EXPECT_TRUE(autostart_.calls.back());
+  EXPECT_TRUE(window.findChild<QTimer*>(QStringLiteral("TimerDialUP"))->isActive());
+  EXPECT_FALSE(Action("menStart")->isEnabled());
+  EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("edtStatus"))->text(),
+            QStringLiteral("Automatski čekam poziv (DialUp)"));
+}
+
+TEST_F(MainWindowSettingsTest, ClosingAndExitingStoreThePlacementTypeAndViewLines) {
+  TfrmTarimetar& window = Window();
+  window.loadSettingsAtStart();
+  ASSERT_EQ(window.tariff().CurrentType, 5);
+
+  window.move(150, 120);
+  Action("menVeza")->trigger();
+  window.close();
+  EXPECT_FALSE(window.isMarkedVisible());
+  EXPECT_EQ(StoredInt("WindowPosX"), 150);
+  EXPECT_EQ(StoredInt("WindowPosY"), 120);
+  EXPECT_EQ(StoredInt("LastConnection"), 6);
+
+  Action("menVeza")->trigger();
+  Action("menIP")->trigger();
+  window.move(160, 130);
+  Action("menIzlaz")->trigger();
+  EXPECT_EQ(StoredInt("WindowPosX"), 160);
+  EXPECT_EQ(StoredInt("LastConnection"), 7);
+  EXPECT_FALSE(ReadBoolSetting(settings_, "ShowIP", true));
+}
+
+// After a manual Start, accepting the options stores detection off.
+TEST_F(MainWindowSettingsTest, ManualStartUnticksTheDetectionBoxesOfTheOptions) {
+  TfrmTarimetar& window = Window();
+  window.loadSettingsAtStart();
+  OptionsModel& options = window.options();
+  options.chkDetect = options.chkDetectProzor = options.chkDetectVrsta = true;
+  window.controls().SetEnabled("menStart", true);
+  Action("menStart")->trigger();
+  ASSERT_TRUE(window.flags().counting);
+  EXPECT_FALSE(options.chkDetect);
+  EXPECT_FALSE(options.chkDetectProzor);
+  EXPECT_FALSE(options.chkDetectVrsta);
+  Action("menStart")->trigger();
+}
+
+TEST_F(MainWindowSettingsTest, ASecondStartStaysInTheTrayAtTheStoredPlace) {
+  Window().loadSettingsAtStart();
+  WriteIntSetting(settings_, "LastConnection", 40);
+  WriteIntSetting(settings_, "WindowPosX", 210);
+  WriteIntSetting(settings_, "WindowPosY", 110);
+
+  TfrmTarimetar second(Services());
+  second.loadSettingsAtStart();
+  EXPECT_FALSE(second.isMarkedVisible());
+  EXPECT_EQ(second.tariff().CurrentType, 35);
+  EXPECT_EQ(second.pos(), QPoint(210, 110));
+}
+
+}  // namespace
+}  // namespace tarimetar

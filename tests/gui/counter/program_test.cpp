@@ -1,0 +1,154 @@
+// The real program started as a process, offscreen, with private settings,
+// data and runtime directories and a fake system under TARIMETAR_SYSROOT.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+#include <functional>
+#include <memory>
+
+#include "storage/connection_log.h"
+#include "domain/settings.h"
+#include "platform/linux/registry_file_store.h"
+#include "qt_test_app.h"
+#include "tests/platform/linux/fake_system.h"
+
+namespace tarimetar {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestApplication();
+    ASSERT_TRUE(home_.isValid());
+    for (const char* sub : {"runtime", "config", "data", "cache"}) {
+      ASSERT_TRUE(QDir(home_.path()).mkdir(QString::fromLatin1(sub)));
+    }
+    QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    instance_ = QStringLiteral("tarimetar-test-") + QUuid::createUuid().toString(QUuid::Id128);
+  }
+
+  QString Path(const char* sub) const { return home_.filePath(QString::fromLatin1(sub)); }
+  std::string DataDir() const { return Path("data").toStdString() + "/"; }
+  RegistryFileStore Settings() const {
+    return RegistryFileStore(Path("config").toStdString() + "/Tarimetar/registry.reg");
+  }
+
+  std::unique_ptr<QProcess> Start(const char* lang) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES"}) environment.remove(QString::fromLatin1(name));
+    const std::pair<const char*, QString> values[] = {
+        {"LANG", QString::fromLatin1(lang)},
+        {"TARIMETAR_INSTANCE_NAME", instance_},
+        {"QT_QPA_PLATFORM", QStringLiteral("offscreen")},
+        {"HOME", home_.path()},
+        {"XDG_RUNTIME_DIR", Path("runtime")},
+        {"XDG_CONFIG_HOME", Path("config")},
+        {"XDG_DATA_HOME", Path("data")},
+        {"XDG_CACHE_HOME", Path("cache")},
+        {"TARIMETAR_HOME", Path("data")},
+        {"TARIMETAR_SYSROOT", QString::fromStdString(system_.Root())},
+    };
+    for (const auto& [name, value] : values) environment.insert(QString::fromLatin1(name), value);
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(qEnvironmentVariable("TARIMETAR_PROGRAM"), {});
+    EXPECT_TRUE(process->waitForStarted(10000));
+    return process;
+  }
+
+  static bool WaitFor(const QProcess& process, const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kWaitMs && process.state() == QProcess::Running) {
+      if (done()) return true;
+      QThread::msleep(50);
+    }
+    return done();
+  }
+
+  static void Stop(QProcess& process) {
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+  }
+
+  std::string StoredLanguageFile() const {
+    return ReadTextSetting(Settings(), "LanguageFile", "");
+  }
+
+  static std::string ProgramDirectory() {
+    return QFileInfo(qEnvironmentVariable("TARIMETAR_PROGRAM")).canonicalPath().toStdString() + "/";
+  }
+
+  QTemporaryDir home_;
+  QString instance_;
+  FakeSystem system_;
+};
+
+TEST_F(ProgramTest, StartsInTheSystemLanguageAndKeepsTheOneChosenLater) {
+  const std::string croatian = ProgramDirectory() + "Lng/croatian.lng";
+  const std::string english = ProgramDirectory() + "Lng/english.lng";
+  struct Case {
+    const char* lang;
+    const char* stored;  // LanguageFile before the start, or null
+    std::string selected;
+  };
+  const Case cases[] = {
+      {"hr_HR.UTF-8", nullptr, croatian},
+      {"en_US.UTF-8", nullptr, english},
+      // Chosen later (stored in other letter case): kept under any locale.
+      {"en_US.UTF-8", "LNG/CROATIAN.LNG", croatian},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    RegistryFileStore settings = Settings();
+    settings.Remove("LanguageFile");
+    if (c.stored) {
+      WriteTextSetting(settings, "LanguageDir", ProgramDirectory() + "Lng/");
+      WriteTextSetting(settings, "LanguageFile", ProgramDirectory() + c.stored);
+    }
+    auto program = Start(c.lang);
+    EXPECT_TRUE(WaitFor(*program, [&] { return StoredLanguageFile() == c.selected; }))
+        << StoredLanguageFile();
+    Stop(*program);
+  }
+}
+
+TEST_F(ProgramTest, AConnectionOfAKilledCounterIsLoggedAtTheNextStart) {
+  system_.Peer("provider", "connect \"/usr/sbin/chat -f /etc/chatscripts/provider -T 0,77100000\"\n"
+                           "/dev/ttyS0\n");
+  system_.Write("/etc/chatscripts/provider", "'' ATZ OK ATDT\\T CONNECT ''\n");
+  system_.Pppd(5150, {"call", "provider"});
+  system_.Interface("ppp0", 5150, true);
+  const QString journal = QString::fromStdString(DataDir() + "veza.jnl");
+
+  auto counting = Start("hr_HR.UTF-8");
+  ASSERT_TRUE(WaitFor(*counting, [&] { return QFile::exists(journal); }));
+  counting->kill();  // SIGKILL in the middle of the connection
+  ASSERT_TRUE(counting->waitForFinished(10000));
+  EXPECT_TRUE(ReadLogFile(LogFilePath(DataDir())).records.empty());
+
+  system_.EndProcess(5150);  // the link died with the counter
+  auto next = Start("hr_HR.UTF-8");
+  ASSERT_TRUE(WaitFor(*next, [&] { return !QFile::exists(journal); }));
+  Stop(*next);
+  const auto log = ReadLogFile(LogFilePath(DataDir()));
+  const auto transfers = ReadTransferFile(TransferFilePath(DataDir()));
+  ASSERT_EQ(log.records.size(), 1U);
+  ASSERT_EQ(transfers.records.size(), 1U);
+  EXPECT_EQ(log.records[0].NameUtf8().rfind("HiNet", 0), 0U);  // "HiNet (vikend)" on Sundays
+  EXPECT_GE(log.records[0].impulses, 1);
+  EXPECT_EQ(transfers.records[0].start, log.records[0].start);
+}
+
+}  // namespace
+}  // namespace tarimetar

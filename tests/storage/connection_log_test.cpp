@@ -1,0 +1,126 @@
+#include "storage/connection_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/storage/log_files.h"
+
+namespace tarimetar {
+namespace {
+
+using testing::Encoded;
+using testing::MakeLogRecord;
+
+// 2001-03-05 12:00 and 18:00 as stored: exact binary fractions.
+constexpr double kNoon = 36955.5;
+constexpr double kEvening = 36955.75;
+const std::string kNoonBytes("\x00\x00\x00\x00\x70\x0B\xE2\x40", 8);
+const std::string kEveningBytes("\x00\x00\x00\x00\x78\x0B\xE2\x40", 8);
+const std::string kCostBytes("\x00\x00\x00\x00\x00\x00\xF4\x3F", 8);  // 1.25
+const std::string kImpulseBytes("\xFD\xFF\xFF\xFF", 4);               // -3
+const std::string kPadding(3, '\0');
+
+std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+
+TEST(LogRecordEncoding, IsByteExact) {
+  struct Case {
+    const char* what;
+    std::string nameUtf8;
+    std::string nameField;  // length byte and the 20 name bytes
+  };
+  const std::vector<Case> cases = {
+      {"short name padded with spaces", "HiNet", "\x05HiNet" + Spaces(15)},
+      {"25 characters keep the first 20", "ABCDEFGHIJKLMNOPQRSTUVWXY",
+       "\x14" "ABCDEFGHIJKLMNOPQRST"},
+      {"no connection type", "", std::string(1, '\0') + Spaces(20)},
+      // 20 characters, 30 UTF-8 bytes, 20 Windows-1250 bytes.
+      {"Windows-1250 name", "Pošta Đurđevac ččćžš",
+       "\x14Po\x9Ata \xD0ur\xF0" "evac \xE8\xE8\xE6\x9E\x9A"},
+      {"a character without a Windows-1250 code", "Veza €→", "\x07Veza \x80?" + Spaces(13)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = Encoded(MakeLogRecord(kNoon, kEvening, 1.25, -3, c.nameUtf8));
+    ASSERT_EQ(bytes.size(), kLogRecordSize);
+    EXPECT_EQ(bytes, kNoonBytes + kEveningBytes + kCostBytes + kImpulseBytes + c.nameField + kPadding);
+  }
+}
+
+TEST(TransferRecordEncoding, IsByteExact) {
+  TransferRecord record;
+  record.start = kNoon;
+  record.received = 123456789;
+  record.sent = 0xFFFFFFFF;
+  record.speed = 128000;
+  EXPECT_EQ(Encoded(record), kNoonBytes + std::string("\x15\xCD\x5B\x07", 4) +
+                                 std::string("\xFF\xFF\xFF\xFF", 4) +
+                                 std::string("\x00\xF4\x01\x00", 4));
+}
+
+TEST(LogRecordDecoding, ReadsBackWhatWasWrittenAndToleratesAbsurdValues) {
+  const LogRecord written = MakeLogRecord(kNoon, kEvening, 1.25, -3, "Pošta Đurđevac ččćžš");
+  const LogRecord read = DecodeLogRecord(EncodeLogRecord(written).data());
+  EXPECT_EQ(read.start, kNoon);
+  EXPECT_EQ(read.end, kEvening);
+  EXPECT_EQ(read.cost, 1.25);
+  EXPECT_EQ(read.impulses, -3);
+  EXPECT_EQ(read.NameUtf8(), "Pošta Đurđevac ččćžš");
+
+  // A foreign writer: length 200, NaN start, infinite end, garbage padding.
+  auto bytes = EncodeLogRecord(written);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  std::memcpy(bytes.data(), &nan, 8);
+  std::memcpy(bytes.data() + 8, &inf, 8);
+  bytes[28] = 200;
+  bytes[49] = bytes[50] = bytes[51] = 0xAB;
+  const LogRecord odd = DecodeLogRecord(bytes.data());
+  EXPECT_TRUE(std::isnan(odd.start));
+  EXPECT_TRUE(std::isinf(odd.end));
+  EXPECT_EQ(odd.Name().size(), kMaxNameBytes);
+}
+
+TEST(RecordFileReading, IgnoresATrailingPartialRecordAndAMissingFile) {
+  testing::TempDir dir;
+  const std::string log = dir.File("veza.dat");
+  const std::string transfer = dir.File("veza.stt");
+
+  EXPECT_FALSE(ReadLogFile(log).exists);
+  EXPECT_FALSE(ReadTransferFile(transfer).exists);
+  EXPECT_TRUE(ReadLogFile(log).records.empty());
+
+  testing::WriteBytes(log, "");
+  EXPECT_TRUE(ReadLogFile(log).exists);
+  EXPECT_TRUE(ReadLogFile(log).records.empty());
+
+  std::string bytes;
+  for (int i = 0; i < 3; ++i) bytes += Encoded(MakeLogRecord(kNoon + i, kEvening + i, i, i, "HiNet"));
+  testing::WriteBytes(log, bytes + bytes.substr(0, 51));
+  const RecordFile<LogRecord> read = ReadLogFile(log);
+  ASSERT_EQ(read.records.size(), 3u);
+  EXPECT_EQ(read.ignoredBytes, 51u);
+  EXPECT_EQ(read.records[2].start, kNoon + 2);
+  EXPECT_EQ(read.records[2].impulses, 2);
+
+  TransferRecord one;
+  one.start = kNoon;
+  one.sent = 7;
+  testing::WriteBytes(transfer, Encoded(one) + "torn");
+  const RecordFile<TransferRecord> transfers = ReadTransferFile(transfer);
+  ASSERT_EQ(transfers.records.size(), 1u);
+  EXPECT_EQ(transfers.records[0].sent, 7u);
+  EXPECT_EQ(transfers.ignoredBytes, 4u);
+}
+
+TEST(RecordFileReading, DataDirectoryWithOrWithoutTrailingSlash) {
+  EXPECT_EQ(LogFilePath("/data/"), "/data/veza.dat");
+  EXPECT_EQ(TransferFilePath("/data"), "/data/veza.stt");
+}
+
+}  // namespace
+}  // namespace tarimetar
