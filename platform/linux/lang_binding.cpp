@@ -81,11 +81,11 @@ std::string LangLibraryBinding::Ask(LangRequest request, std::string_view text) 
   return std::string(receiveBuffer_, strnlen(receiveBuffer_, kBufferSize));
 }
 
-void LangLibraryBinding::SetDirectory(std::string_view directory) const {
+void LangLibraryBinding::SetDirectory(std::string_view directory) {
   if (IsBound()) entry_.setDirectory(std::string(directory).c_str());
 }
 
-void LangLibraryBinding::SetLanguage(int index) const {
+void LangLibraryBinding::SetLanguage(int index) {
   if (IsBound()) entry_.setLanguage(index);
 }
 

@@ -42,8 +42,8 @@ class LangLibraryBinding {
   std::string Ask(LangRequest request, std::string_view text) const;
 
   // Through the plain entry points.
-  void SetDirectory(std::string_view directory) const;
-  void SetLanguage(int index) const;
+  void SetDirectory(std::string_view directory);
+  void SetLanguage(int index);
   std::string LangString(std::string_view key) const;
   int LanguageCount() const;
   std::string LanguageName(int index) const;
