@@ -5,7 +5,7 @@
 #include "cli/dialup.h"
 #include "domain/dialup/dialup_entries.h"
 #include "platform/linux/pppd_dialup.h"
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/root.h"
 
 namespace tarimetar::cli {
 namespace {

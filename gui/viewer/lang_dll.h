@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-// The statistics viewer's binding of the language library liblang.so through
+#include "platform/linux/lang_binding.h"
+
+// The statistics viewer's access to the language library liblang.so through
 // its plain entry points. Without the library (or with one that lacks an
 // entry point) every lookup answers its built-in default and the language
 // list is empty.
@@ -14,40 +16,22 @@ class TLangDll {
   // Unbound.
   TLangDll() = default;
   // Binds programDirectory + "liblang.so" (an absolute directory; anything
-  // else stays unbound), with all seven entry points or none.
-  explicit TLangDll(const std::string& programDirectory);
-  ~TLangDll();
-  TLangDll(const TLangDll&) = delete;
-  TLangDll& operator=(const TLangDll&) = delete;
+  // else stays unbound), with all its entry points or none.
+  explicit TLangDll(const std::string& programDirectory) { library_.Bind(programDirectory); }
 
-  bool IsBound() const { return handle_ != nullptr; }
+  bool IsBound() const { return library_.IsBound(); }
 
-  void SetDirectory(std::string_view directory);
-  void SetLanguage(int index);
+  void SetDirectory(std::string_view directory) { library_.SetDirectory(directory); }
+  void SetLanguage(int index) { library_.SetLanguage(index); }
   // The language's text, or fallback when unbound or the text is empty.
   std::string GetLangString(std::string_view key, std::string_view fallback) const;
-  int GetNumOfLanguages() const;
-  std::string GetLanguageName(int index) const;
-  std::string GetLanguageAuthor(int index) const;
-  std::string GetLanguageFile(int index) const;
+  int GetNumOfLanguages() const { return library_.LanguageCount(); }
+  std::string GetLanguageName(int index) const { return library_.LanguageName(index); }
+  std::string GetLanguageAuthor(int index) const { return library_.LanguageAuthor(index); }
+  std::string GetLanguageFile(int index) const { return library_.LanguageFile(index); }
 
  private:
-  using TextFn = const char* (*)(const char*);
-  using IndexTextFn = const char* (*)(int);
-
-  bool Resolve();
-  void Release();
-  static std::string TextOf(const char* answer) { return answer != nullptr ? answer : ""; }
-  std::string IndexedText(IndexTextFn fn, int index) const;
-
-  void* handle_ = nullptr;
-  void (*setDirectory_)(const char*) = nullptr;
-  void (*setLanguage_)(int) = nullptr;
-  TextFn getLangString_ = nullptr;
-  int (*getNumOfLanguages_)() = nullptr;
-  IndexTextFn getLanguageName_ = nullptr;
-  IndexTextFn getLanguageAuthor_ = nullptr;
-  IndexTextFn getLanguageFile_ = nullptr;
+  LangLibraryBinding library_;
 };
 
 }  // namespace tarimetar

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 
 #include "common/decimal.h"
 #include "domain/settings.h"
-#include "libs/lang/lang_api.h"
-#include "libs/lang/lng_file.h"
-#include "platform/linux/program_library.h"
 
 namespace tarimetar {
 namespace {
 
-constexpr std::size_t kBufferSize = TM_LANG_BUFFER_SIZE;
 constexpr std::string_view kLanguageDirValue = "LanguageDir";
 constexpr std::string_view kLanguageFileValue = "LanguageFile";
 
@@ -55,96 +50,50 @@ void LanguageLibrary::LangLoad() { LangLoad(SystemDefaultLanguageId()); }
 
 void LanguageLibrary::LangLoad(int systemLanguageId) {
   LangUnload();
-  handle_ = OpenProgramLibrary(programDirectory_, TM_LANG_LIBRARY_FILE);
-  if (handle_ == nullptr) return;
-  if (!ResolveEntryPoints() || !TakeBuffers()) {
-    messages_.Beep();
-    LangUnload();
-    return;
-  }
-  LangSelectAtStartup(systemLanguageId);
+  const LangBindResult bound = library_.Bind(programDirectory_);
+  if (bound == LangBindResult::Incomplete) messages_.Beep();
+  if (bound == LangBindResult::Bound) LangSelectAtStartup(systemLanguageId);
 }
 
-bool LanguageLibrary::ResolveEntryPoints() {
-  // Every lookup runs, so the library is judged on all ten at once.
-  const bool resolved[] = {
-      ResolveEntryPoint(handle_, "DLL_DlphGetSendBuffer1", entry_.getSendBuffer1),
-      ResolveEntryPoint(handle_, "DLL_DlphGetSendBuffer2", entry_.getSendBuffer2),
-      ResolveEntryPoint(handle_, "DLL_DlphGetReceiveBuffer", entry_.getReceiveBuffer),
-      ResolveEntryPoint(handle_, "DLL_DlphSetDirectory", entry_.setDirectory),
-      ResolveEntryPoint(handle_, "DLL_DlphSetLanguage", entry_.setLanguage),
-      ResolveEntryPoint(handle_, "DLL_DlphGetLangString", entry_.getLangString),
-      ResolveEntryPoint(handle_, "DLL_DlphGetLanguageName", entry_.getLanguageName),
-      ResolveEntryPoint(handle_, "DLL_DlphGetNumOfLanguages", entry_.getNumOfLanguages),
-      ResolveEntryPoint(handle_, "DLL_DlphGetLanguageAuthor", entry_.getLanguageAuthor),
-      ResolveEntryPoint(handle_, "DLL_DlphGetLanguageFile", entry_.getLanguageFile),
-  };
-  return std::all_of(std::begin(resolved), std::end(resolved), [](bool ok) { return ok; });
-}
+void LanguageLibrary::LangUnload() { library_.Unbind(); }
 
-bool LanguageLibrary::TakeBuffers() {
-  sendBuffer1_ = entry_.getSendBuffer1();
-  char* sendBuffer2 = entry_.getSendBuffer2();
-  receiveBuffer_ = entry_.getReceiveBuffer();
-  // A library without its buffers is as unusable as one without an entry.
-  if (sendBuffer1_ == nullptr || sendBuffer2 == nullptr || receiveBuffer_ == nullptr) return false;
-  for (char* buffer : {sendBuffer1_, sendBuffer2, receiveBuffer_}) std::memset(buffer, 0, kBufferSize);
-  return true;
-}
-
-void LanguageLibrary::LangUnload() {
-  CloseProgramLibrary(handle_);
-  entry_ = EntryPoints();
-  sendBuffer1_ = nullptr;
-  receiveBuffer_ = nullptr;
-}
-
-std::string LanguageLibrary::Call(RequestFn fn, std::string_view request) const {
-  const auto fitting = Utf8Prefix(request, kBufferSize - 1);
-  std::memcpy(sendBuffer1_, fitting.data(), fitting.size());
-  sendBuffer1_[fitting.size()] = '\0';
-  fn(sendBuffer1_);
-  return std::string(receiveBuffer_, strnlen(receiveBuffer_, kBufferSize));
-}
-
-std::string LanguageLibrary::IndexedCall(RequestFn fn, int index) const {
-  if (!IsBound()) return {};
-  return Call(fn, std::to_string(index));
+std::string LanguageLibrary::IndexedCall(LangRequest request, int index) const {
+  return library_.Ask(request, std::to_string(index));
 }
 
 std::string LanguageLibrary::GetLangText(std::string_view key, std::string_view builtin) const {
   if (!IsBound()) return std::string(builtin);
-  std::string text = Call(entry_.getLangString, key);
+  std::string text = library_.Ask(LangRequest::LangString, key);
   return text.empty() ? std::string(builtin) : text;
 }
 
 void LanguageLibrary::LangSetDirectory(std::string_view dir) {
   if (!IsBound()) return;
-  Call(entry_.setDirectory, dir);
+  library_.Ask(LangRequest::SetDirectory, dir);
   WriteTextSetting(settings_, kLanguageDirValue, dir);
 }
 
 void LanguageLibrary::LangSetLanguage(int index) {
   if (!IsBound()) return;
-  IndexedCall(entry_.setLanguage, index);
+  IndexedCall(LangRequest::SetLanguage, index);
   // An index the library does not list selects nothing; the stored choice
   // stays as it was instead of being emptied.
   const std::string file = LangGetFile(index);
   if (!file.empty()) WriteTextSetting(settings_, kLanguageFileValue, file);
 }
 
-std::string LanguageLibrary::LangGetName(int index) const { return IndexedCall(entry_.getLanguageName, index); }
+std::string LanguageLibrary::LangGetName(int index) const { return IndexedCall(LangRequest::LanguageName, index); }
 
 std::string LanguageLibrary::LangGetAuthor(int index) const {
-  return IndexedCall(entry_.getLanguageAuthor, index);
+  return IndexedCall(LangRequest::LanguageAuthor, index);
 }
 
-std::string LanguageLibrary::LangGetFile(int index) const { return IndexedCall(entry_.getLanguageFile, index); }
+std::string LanguageLibrary::LangGetFile(int index) const { return IndexedCall(LangRequest::LanguageFile, index); }
 
 int LanguageLibrary::LangGetCount() const {
   if (!IsBound()) return 0;
   // A count that is not a number means no languages.
-  return std::max(0, ParseInteger(Call(entry_.getNumOfLanguages, "")).value_or(0));
+  return std::max(0, ParseInteger(library_.Ask(LangRequest::LanguageCount, "")).value_or(0));
 }
 
 void LanguageLibrary::LangSelectAtStartup(int systemLanguageId) {

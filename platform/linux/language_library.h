@@ -7,9 +7,10 @@
 #include "domain/ports/messages.h"
 #include "domain/ports/settings_store.h"
 #include "domain/ports/text_source.h"
+#include "platform/linux/lang_binding.h"
 
-// The counter's binding of the language library liblang.so (the buffer
-// entry points) and its language choice, stored as "LanguageDir" and
+// The counter's texts from the language library liblang.so (through its
+// buffer entry points) and its language choice, stored as "LanguageDir" and
 // "LanguageFile" in the settings.
 namespace tarimetar {
 
@@ -34,13 +35,13 @@ class LanguageLibrary final : public TextSource {
   LanguageLibrary(const LanguageLibrary&) = delete;
   LanguageLibrary& operator=(const LanguageLibrary&) = delete;
 
-  // Binds programDirectory + "liblang.so" with all ten entry points, or
+  // Binds programDirectory + "liblang.so" with all its entry points, or
   // stays unbound (one beep when the library lacks an entry point), then
   // picks the language for the system's language (LangSelectAtStartup).
   void LangLoad();
   void LangLoad(int systemLanguageId);
   void LangUnload();
-  bool IsBound() const { return handle_ != nullptr; }
+  bool IsBound() const { return library_.IsBound(); }
 
   // The language's text for key, or builtin when unbound or it has none.
   std::string GetLangText(std::string_view key, std::string_view builtin) const override;
@@ -59,34 +60,12 @@ class LanguageLibrary final : public TextSource {
   void LangSelectAtStartup(int systemLanguageId);
 
  private:
-  using BufferFn = char* (*)();
-  using RequestFn = void (*)(char*);
-  struct EntryPoints {
-    BufferFn getSendBuffer1 = nullptr;
-    BufferFn getSendBuffer2 = nullptr;
-    BufferFn getReceiveBuffer = nullptr;
-    RequestFn setDirectory = nullptr;
-    RequestFn setLanguage = nullptr;
-    RequestFn getLangString = nullptr;
-    RequestFn getLanguageName = nullptr;
-    RequestFn getNumOfLanguages = nullptr;
-    RequestFn getLanguageAuthor = nullptr;
-    RequestFn getLanguageFile = nullptr;
-  };
-
-  bool ResolveEntryPoints();
-  bool TakeBuffers();
-  // Copies request into send buffer 1, calls fn, returns the receive buffer.
-  std::string Call(RequestFn fn, std::string_view request) const;
-  std::string IndexedCall(RequestFn fn, int index) const;
+  std::string IndexedCall(LangRequest request, int index) const;
 
   SettingsStore& settings_;
   Messages& messages_;
   std::string programDirectory_;
-  void* handle_ = nullptr;
-  EntryPoints entry_;
-  char* sendBuffer1_ = nullptr;
-  char* receiveBuffer_ = nullptr;
+  LangLibraryBinding library_;
 };
 
 // The font and help keys every form applies with its captions.

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/linux/pppd_words.h"
+#include "platform/linux/pppd/words.h"
 
 extern char** environ;
 

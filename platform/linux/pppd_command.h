@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/root.h"
 
 // Hang-up ("poff NAME") and dialing ("pon NAME") as commands run without a
 // shell, replaceable through TARIMETAR_HANGUP_CMD and TARIMETAR_DIAL_CMD.

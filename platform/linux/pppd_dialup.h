@@ -8,8 +8,8 @@
 
 #include "domain/ports/dialup.h"
 #include "platform/linux/pppd_command.h"
-#include "platform/linux/pppd_links.h"
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/links.h"
+#include "platform/linux/pppd/root.h"
 
 // The system's dial-up networking on Linux: pppd started by pon/poff with
 // its peers in /etc/ppp/peers. A connection's handle is its pppd's pid.
@@ -62,13 +62,5 @@ class PppdConnectPress final : public ConnectPress {
  public:
   bool PressConnect() override { return true; }
 };
-
-// The IPv4 address of an interface: from the kernel on the real system;
-// under a fake root the first line of /run/IFNAME.ip. Empty when none.
-std::string InterfaceIpv4(const PppdRoot& root, const std::string& interfaceName);
-
-// The call's speed from the CONNECT line in chat's report file; 0 when chat
-// reported none (the serial port's rate is not the call's).
-std::int64_t ReportedLinkSpeed(const PppdRoot& root, const PppdLink& link);
 
 }  // namespace tarimetar

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/linux/pppd_options.h"
+#include "platform/linux/pppd/options.h"
 
 namespace tarimetar {
 
@@ -70,7 +70,7 @@ PppdTelephonyLine::Phase PppdTelephonyLine::CurrentPhase() const {
     if (link.waitingOnDemand) continue;  // no call between a demand pppd's calls
     const bool onLine = link.options.device.empty() ? link.entryName == entry_
                                                     : link.options.device == device_;
-    if (onLine) return link.state < kDialupAuthenticate ? Phase::Dialing : Phase::Connected;
+    if (onLine) return IsCallUp(link.state) ? Phase::Connected : Phase::Dialing;
   }
   return Phase::None;
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "domain/ports/dialup.h"
-#include "platform/linux/pppd_links.h"
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/links.h"
+#include "platform/linux/pppd/root.h"
 
 // Telephony line 0 on Linux: the modem of the first dial-up entry. Its call
 // states follow the phases of the pppd using that modem: dialing while

@@ -6,7 +6,7 @@
 #include "libs/dunstat/linux/pppd_link_view.h"
 #include "libs/dunstat/linux/pppd_sources.h"
 #include "libs/dunstat/ports.h"
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/root.h"
 
 // The library's sources on Linux. Linux counts as the NT family: bytes come
 // from the performance counters (sysfs here) and the speed from the call

@@ -4,15 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/linux/pppd_dialup.h"
+#include "platform/linux/pppd/link_facts.h"
 
 namespace tarimetar::dunstat {
-namespace {
-
-constexpr const char* kDeviceType = "modem";
-
-}  // namespace
-
 PppdLinkView::PppdLinkView(PppdRoot root, SystemTime& time)
     : root_(root), scanner_(std::move(root)), time_(time) {}
 
@@ -43,41 +37,31 @@ bool PppdLinkView::IsPresent(const PppdLink& link) const {
 
 PppdViewConnections::PppdViewConnections(PppdRoot root, PppdLinkView& view) : root_(std::move(root)), view_(view) {}
 
-std::optional<std::vector<DialupConnection>> PppdViewConnections::Enumerate() {
-  std::vector<DialupConnection> connections;
+std::vector<RasConnection> PppdViewConnections::Enumerate() {
+  std::vector<RasConnection> connections;
   for (const PppdConnection& found : view_.Connections()) {
-    connections.push_back(
-        {static_cast<DialupHandle>(found.link.pid), found.link.entryName, kDeviceType, found.link.options.device});
+    connections.push_back({static_cast<ConnectionHandle>(found.link.pid), found.link.entryName, kPppdDeviceType,
+                           found.link.options.device});
   }
   return connections;
 }
 
-std::optional<int> PppdViewConnections::State(DialupHandle handle) {
+std::optional<std::int64_t> PppdViewConnections::ConnectSpeed(ConnectionHandle handle) {
   const PppdConnection* connection = Find(handle);
   if (connection == nullptr) return std::nullopt;
-  return connection->link.state;
+  return ReportedLinkSpeed(root_, connection->link);
 }
 
-std::optional<std::vector<DialupLink>> PppdViewConnections::Links(DialupHandle handle) {
-  const PppdConnection* connection = Find(handle);
-  if (connection == nullptr) return std::nullopt;
-  std::vector<DialupLink> links{{1, connection->link.state, ReportedLinkSpeed(root_, connection->link)}};
-  for (const PppdLink& further : connection->furtherLinks) {
-    links.push_back({static_cast<int>(links.size()) + 1, further.state, ReportedLinkSpeed(root_, further)});
-  }
-  return links;
-}
-
-std::string PppdViewConnections::IpAddress(DialupHandle handle) {
+std::string PppdViewConnections::IpAddress(ConnectionHandle handle) {
   const PppdConnection* connection = Find(handle);
   if (connection == nullptr) return {};
   return InterfaceIpv4(root_, connection->link.interfaceName);
 }
 
-const PppdConnection* PppdViewConnections::Find(DialupHandle handle) {
+const PppdConnection* PppdViewConnections::Find(ConnectionHandle handle) {
   const auto& connections = view_.Connections();
   const auto found = std::find_if(connections.begin(), connections.end(), [handle](const PppdConnection& c) {
-    return c.link.pid > 0 && static_cast<DialupHandle>(c.link.pid) == handle;
+    return c.link.pid > 0 && static_cast<ConnectionHandle>(c.link.pid) == handle;
   });
   return found != connections.end() ? &*found : nullptr;
 }

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "domain/ports/dialup.h"
 #include "libs/dunstat/ports.h"
-#include "platform/linux/pppd_links.h"
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/links.h"
+#include "platform/linux/pppd/root.h"
 
 // The library's view of the pppd links. Scanning /proc reads every
 // process's command line, so one scan serves all the questions of a
@@ -42,21 +41,21 @@ class PppdLinkView {
   std::uint64_t scans_ = 0;
 };
 
-// The dial-up connections as the view shows them. The library only looks:
-// it never dials or hangs up, so those requests are refused.
-class PppdViewConnections final : public DialupConnections {
+// The dial-up connections as the view shows them, a connection's handle
+// being its pppd's pid. The library only looks: it never dials or hangs up.
+class PppdViewConnections {
  public:
   PppdViewConnections(PppdRoot root, PppdLinkView& view);
 
-  std::optional<std::vector<DialupConnection>> Enumerate() override;
-  std::optional<int> State(DialupHandle handle) override;
-  std::optional<std::vector<DialupLink>> Links(DialupHandle handle) override;
-  bool HangUp(DialupHandle) override { return false; }
-  std::string IpAddress(DialupHandle handle) override;
-  bool Dial(const std::string&) override { return false; }
+  std::vector<RasConnection> Enumerate();
+  bool IsActive(ConnectionHandle handle) { return Find(handle) != nullptr; }
+  // The connect speed of the connection's own link; nullopt when it is gone.
+  std::optional<std::int64_t> ConnectSpeed(ConnectionHandle handle);
+  // Empty when the connection is gone or has no address yet.
+  std::string IpAddress(ConnectionHandle handle);
 
  private:
-  const PppdConnection* Find(DialupHandle handle);
+  const PppdConnection* Find(ConnectionHandle handle);
 
   PppdRoot root_;
   PppdLinkView& view_;

@@ -11,40 +11,31 @@ namespace {
 
 constexpr CounterQuery kQuery = 1;
 
-RasConnection ToRasConnection(const DialupConnection& connection) {
-  return {connection.handle, connection.entryName, connection.deviceType, connection.deviceName};
-}
-
 }  // namespace
 
 std::optional<std::vector<RasConnection>> PppdConnectionSource::Enumerate(std::size_t capacity) {
-  const auto listed = dialup_.Enumerate();
-  if (!listed || listed->size() > capacity) return std::nullopt;
-  std::vector<RasConnection> connections;
-  std::transform(listed->begin(), listed->end(), std::back_inserter(connections), ToRasConnection);
+  std::vector<RasConnection> connections = dialup_.Enumerate();
+  if (connections.size() > capacity) return std::nullopt;
   return connections;
 }
 
 std::optional<PppIpProjection> PppdConnectionSource::PppIp(ConnectionHandle connection) {
-  if (!dialup_.State(connection)) return std::nullopt;
+  if (!dialup_.IsActive(connection)) return std::nullopt;
   std::string address = dialup_.IpAddress(connection);
   if (address.empty()) return PppIpProjection{kProjectionNotComplete, {}};
   return PppIpProjection{0, std::move(address)};
 }
 
 std::optional<std::string> PppdConnectionSource::StatusDeviceName(ConnectionHandle connection) {
-  const auto listed = dialup_.Enumerate();
-  if (!listed) return std::nullopt;
-  const auto found = std::find_if(listed->begin(), listed->end(),
-                                  [connection](const DialupConnection& c) { return c.handle == connection; });
-  if (found == listed->end()) return std::nullopt;
+  const std::vector<RasConnection> listed = dialup_.Enumerate();
+  const auto found = std::find_if(listed.begin(), listed.end(),
+                                  [connection](const RasConnection& c) { return c.handle == connection; });
+  if (found == listed.end()) return std::nullopt;
   return found->deviceName;
 }
 
 TapiAnswer<TapiSession> PppdTelephony::Initialize(std::string_view) {
-  auto listed = dialup_.Enumerate();
-  if (!listed) return {kLineErrOperationFailed, {}};
-  lines_ = std::move(*listed);
+  lines_ = dialup_.Enumerate();
   return {kTapiSuccess, {1, static_cast<std::uint32_t>(lines_.size())}};
 }
 
@@ -67,16 +58,15 @@ TapiAnswer<TapiLine> PppdTelephony::Open(TapiApp, std::uint32_t device, std::uin
 TapiAnswer<std::vector<TapiCall>> PppdTelephony::NewCalls(TapiLine line) {
   if (line == 0 || !IsLine(static_cast<std::uint32_t>(line - 1))) return {kLineErrOperationFailed, {}};
   // The connection's call lasts while pppd runs; its handle names it.
-  const DialupHandle handle = lines_[line - 1].handle;
-  if (!dialup_.State(handle)) return {kTapiSuccess, {}};
+  const ConnectionHandle handle = lines_[line - 1].handle;
+  if (!dialup_.IsActive(handle)) return {kTapiSuccess, {}};
   return {kTapiSuccess, {handle}};
 }
 
 TapiAnswer<std::uint32_t> PppdTelephony::CallRate(TapiCall call) {
-  const auto links = dialup_.Links(call);
-  if (!links || links->empty()) return {kLineErrOperationFailed, {}};
-  const std::int64_t speed = links->front().connectSpeed;
-  const auto rate = std::clamp<std::int64_t>(speed, 0, std::numeric_limits<std::uint32_t>::max());
+  const std::optional<std::int64_t> speed = dialup_.ConnectSpeed(call);
+  if (!speed) return {kLineErrOperationFailed, {}};
+  const auto rate = std::clamp<std::int64_t>(*speed, 0, std::numeric_limits<std::uint32_t>::max());
   return {kTapiSuccess, static_cast<std::uint32_t>(rate)};
 }
 

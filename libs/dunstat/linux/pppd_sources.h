@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "domain/ports/dialup.h"
+#include "libs/dunstat/linux/pppd_link_view.h"
 #include "libs/dunstat/ports.h"
-#include "platform/linux/pppd_links.h"
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/links.h"
+#include "platform/linux/pppd/root.h"
 
-// The library's sources on Linux, over the pppd dial-up adapter: the
+// The library's sources on Linux, over its view of the pppd links: the
 // connections pppd made, their interfaces' byte counters in sysfs, and the
 // modem's connect speed as the call's rate.
 namespace tarimetar::dunstat {
@@ -21,21 +21,21 @@ inline constexpr std::uint32_t kProjectionNotComplete = 1;
 
 class PppdConnectionSource final : public DialupConnectionSource {
  public:
-  explicit PppdConnectionSource(DialupConnections& dialup) : dialup_(dialup) {}
+  explicit PppdConnectionSource(PppdViewConnections& dialup) : dialup_(dialup) {}
 
   std::optional<std::vector<RasConnection>> Enumerate(std::size_t capacity) override;
   std::optional<PppIpProjection> PppIp(ConnectionHandle connection) override;
   std::optional<std::string> StatusDeviceName(ConnectionHandle connection) override;
 
  private:
-  DialupConnections& dialup_;
+  PppdViewConnections& dialup_;
 };
 
 // Telephony where every connection's device is a line carrying one call,
 // whose rate is the connect speed pppd's chat reported. Always available.
 class PppdTelephony final : public TelephonyModule, public Telephony {
  public:
-  explicit PppdTelephony(DialupConnections& dialup) : dialup_(dialup) {}
+  explicit PppdTelephony(PppdViewConnections& dialup) : dialup_(dialup) {}
 
   bool Load() override { return true; }
   bool Resolve(TapiFunction) override { return true; }
@@ -53,8 +53,8 @@ class PppdTelephony final : public TelephonyModule, public Telephony {
  private:
   bool IsLine(std::uint32_t device) const { return device < lines_.size(); }
 
-  DialupConnections& dialup_;
-  std::vector<DialupConnection> lines_;  // the connections when the session began
+  PppdViewConnections& dialup_;
+  std::vector<RasConnection> lines_;  // the connections when the session began
 };
 
 // The two byte counters of all dial-up links: the sums of rx_bytes and

@@ -1,5 +1,6 @@
-// A language library without DLL_DlphGetLanguageFile and DLL_GetLanguageFile:
-// the programs must refuse it as a whole. Every other entry point answers
+// A language library without DLL_DlphGetLanguageFile and DLL_GetLanguageFile
+// (built again with one of them, TM_LANG_WITH_BUFFER_FILE or
+// TM_LANG_WITH_PLAIN_FILE): the programs must refuse it as a whole. Every other entry point answers
 // "stub", so a binding that accepted it anyway would show.
 #include <cstring>
 
@@ -24,6 +25,9 @@ void DLL_DlphGetLangString(char* request) { AnswerStub(request); }
 void DLL_DlphGetLanguageName(char* request) { AnswerStub(request); }
 void DLL_DlphGetNumOfLanguages(char*) { std::strcpy(gBuffers[2], "1"); }
 void DLL_DlphGetLanguageAuthor(char* request) { AnswerStub(request); }
+#ifdef TM_LANG_WITH_BUFFER_FILE
+void DLL_DlphGetLanguageFile(char* request) { AnswerStub(request); }
+#endif
 
 void DLL_SetDirectory(const char*) {}
 void DLL_SetLanguage(int) {}
@@ -31,5 +35,8 @@ const char* DLL_GetLangString(const char*) { return "stub"; }
 int DLL_GetNumOfLanguages(void) { return 1; }
 const char* DLL_GetLanguageName(int) { return "stub"; }
 const char* DLL_GetLanguageAuthor(int) { return "stub"; }
+#ifdef TM_LANG_WITH_PLAIN_FILE
+const char* DLL_GetLanguageFile(int) { return "stub"; }
+#endif
 
 }  // extern "C"

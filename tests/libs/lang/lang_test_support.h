@@ -54,6 +54,8 @@ class ProgramDir {
   // The real library built in the tree, or the one lacking an entry point.
   ProgramDir& WithLibrary() { return CopyLibrary(EnvPath("TARIMETAR_LANG_LIBRARY")); }
   ProgramDir& WithIncompleteLibrary() { return CopyLibrary(EnvPath("TARIMETAR_LANG_INCOMPLETE")); }
+  // A library given by the environment variable holding its path.
+  ProgramDir& WithLibraryFrom(const char* variable) { return CopyLibrary(EnvPath(variable)); }
   // The shipped language files.
   ProgramDir& WithShippedLanguages() {
     const std::filesystem::path source = EnvPath("TARIMETAR_SOURCE_DIR") + "/libs/lang/Lng";

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/root.h"
 
 namespace tarimetar {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/linux/pppd_chat.h"
-#include "platform/linux/pppd_words.h"
+#include "platform/linux/pppd/chat.h"
+#include "platform/linux/pppd/words.h"
 
 namespace tarimetar {
 namespace {

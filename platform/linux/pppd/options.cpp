@@ -1,11 +1,11 @@
-#include "platform/linux/pppd_options.h"
+#include "platform/linux/pppd/options.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/linux/pppd_words.h"
+#include "platform/linux/pppd/words.h"
 
 namespace tarimetar {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/linux/pppd_chat.h"
+#include "platform/linux/pppd/chat.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
 
-#include "platform/linux/pppd_words.h"
+#include "platform/linux/pppd/words.h"
 
 namespace tarimetar {
 namespace {

@@ -7,19 +7,32 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux/pppd_options.h"
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/options.h"
+#include "platform/linux/pppd/root.h"
 
 // The running pppd processes and their interfaces, read from /proc, /run
 // and /sys/class/net, grouped into dial-up connections.
 namespace tarimetar {
+
+// Where a link's call stands: waiting for traffic (a demand pppd between
+// calls), dialing (no interface yet), authenticating (interface down) or
+// connected (interface up).
+enum class PppdLinkState { Waiting, Dialing, Authenticating, Connected };
+
+// Whether the modem has connected: charged from authentication on.
+inline bool IsCallUp(PppdLinkState state) {
+  return state == PppdLinkState::Authenticating || state == PppdLinkState::Connected;
+}
+
+// The device type of every pppd connection.
+inline constexpr const char* kPppdDeviceType = "modem";
 
 struct PppdLink {
   int pid = 0;
   PppdOptions options;
   std::string entryName;
   std::string interfaceName;  // empty while pppd has none
-  int state = 0;              // the dial-up state numbers of the core's port
+  PppdLinkState state = PppdLinkState::Waiting;
   bool waitingOnDemand = false;  // a demand pppd between calls: no call is up
 };
 
@@ -66,7 +79,7 @@ class PppdScanner {
   int ParentOf(int pid) const;
   std::map<int, PidFileInfo> PidFiles() const;
   void ReadPidDirectory(const std::string& directory, std::map<int, PidFileInfo>& info) const;
-  int InterfaceState(const std::string& interfaceName) const;
+  PppdLinkState InterfaceState(const std::string& interfaceName) const;
   bool HoldsModemLock(int pid, const std::string& device) const;
 
   PppdRoot root_;

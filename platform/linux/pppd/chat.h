@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/root.h"
 
 // What chat, run by pppd's "connect" option, dials and reports.
 namespace tarimetar {

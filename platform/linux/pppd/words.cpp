@@ -1,4 +1,4 @@
-#include "platform/linux/pppd_words.h"
+#include "platform/linux/pppd/words.h"
 
 #include <cstring>
 

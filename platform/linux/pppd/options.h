@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/root.h"
 
 // The pppd options a dial-up entry (a file in /etc/ppp/peers) or a running
 // pppd's command line sets, as far as detection needs them.

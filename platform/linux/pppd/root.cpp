@@ -1,4 +1,4 @@
-#include "platform/linux/pppd_root.h"
+#include "platform/linux/pppd/root.h"
 
 #include <cstdlib>
 #include <fstream>

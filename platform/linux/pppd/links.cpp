@@ -1,4 +1,4 @@
-#include "platform/linux/pppd_links.h"
+#include "platform/linux/pppd/links.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,8 +6,6 @@
 #include <sstream>
 #include <system_error>
 #include <tuple>
-
-#include "domain/ports/dialup.h"
 
 namespace tarimetar {
 namespace {
@@ -178,7 +176,7 @@ void PppdScanner::MarkDialingOnDemand(std::vector<PppdLink>& links,
     if (!link.options.demand || link.waitingOnDemand) continue;
     for (ScriptProcess& script : scripts) {
       if (script.parent == 0) script.parent = ParentOf(script.pid);
-      if (script.parent == link.pid) link.state = kDialupConnectDevice;
+      if (script.parent == link.pid) link.state = PppdLinkState::Dialing;
     }
   }
 }
@@ -205,11 +203,11 @@ std::optional<PppdLink> PppdScanner::Process(int pid, const std::vector<std::str
   const PidFileInfo info = files == pidFiles.end() ? PidFileInfo{} : files->second;
   link.entryName = EntryNameOf(link.options, info.linkName, info.interfaceName);
   link.state = InterfaceState(info.interfaceName);
-  if (link.state != kDialupConnectDevice) link.interfaceName = info.interfaceName;
+  if (link.state != PppdLinkState::Dialing) link.interfaceName = info.interfaceName;
   // A demand pppd keeps its interface up between calls; a call is up only
   // while pppd holds its modem.
   if (link.options.demand && !HoldsModemLock(pid, link.options.device)) {
-    link.state = kDialupOpenPort;
+    link.state = PppdLinkState::Waiting;
     link.waitingOnDemand = true;
   }
   return link;
@@ -266,13 +264,13 @@ void PppdScanner::ReadPidDirectory(const std::string& directory,
 
 // Dialing while pppd has no interface; authentication once the interface
 // exists (pppd creates it down); connected once it is up.
-int PppdScanner::InterfaceState(const std::string& interfaceName) const {
-  if (!IsInterfaceName(interfaceName)) return kDialupConnectDevice;
+PppdLinkState PppdScanner::InterfaceState(const std::string& interfaceName) const {
+  if (!IsInterfaceName(interfaceName)) return PppdLinkState::Dialing;
   const std::string directory = "/sys/class/net/" + interfaceName;
-  if (!root_.IsDirectory(directory)) return kDialupConnectDevice;
+  if (!root_.IsDirectory(directory)) return PppdLinkState::Dialing;
   const std::optional<std::string> flags = root_.ReadFile(directory + "/flags");
   const unsigned long value = flags ? std::strtoul(flags->c_str(), nullptr, 16) : 0;
-  return (value & kInterfaceUp) != 0 ? kDialupConnected : kDialupAuthenticate;
+  return (value & kInterfaceUp) != 0 ? PppdLinkState::Connected : PppdLinkState::Authenticating;
 }
 
 }  // namespace tarimetar
