@@ -1,8 +1,9 @@
 #include "gui/widgets/tr_status_bar.h"
 
+#include <qdrawutil.h>
+
 #include <QPainter>
 #include <QSizeGrip>
-#include <qdrawutil.h>
 
 namespace tarimetar {
 

@@ -91,7 +91,8 @@ TEST(ForegroundTitleTest, NeverTouchesTheCountersOwnWindows) {
   desktop.windows.active = kEditor;
   desktop.title.Update(kFigures);
   desktop.title.Restore();
-  for (const auto& [window, title] : desktop.windows.titlesSet) EXPECT_NE(window, kCounter) << title;
+  for (const auto& [window, title] : desktop.windows.titlesSet)
+    EXPECT_NE(window, kCounter) << title;
 }
 
 TEST(ForegroundTitleTest, AWindowThatRenamesItselfKeepsItsNewTitle) {

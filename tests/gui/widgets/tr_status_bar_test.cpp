@@ -96,7 +96,10 @@ TEST(TRStatusBarTest, GaugeFillIsProportionalToProgress) {
     int filledRows;
   };
   const Case cases[] = {
-      {100, 0, 0}, {100, 100, 15}, {100, 50, 7}, {7000, 3500, 7},
+      {100, 0, 0},
+      {100, 100, 15},
+      {100, 50, 7},
+      {7000, 3500, 7},
       {1000, 5000, 15},  // above the maximum: full, never beyond
       {0, 10, 0},        // no speed known yet
       {2147483647, 2147483647, 15},
