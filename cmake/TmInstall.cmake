@@ -27,3 +27,8 @@ if(TM_BUILD_GUI)
   install(FILES ${CMAKE_BINARY_DIR}/gui/counter/icons/GLAVNA.png
           DESTINATION share/icons/hicolor/64x64/apps RENAME tarimetar.png)
 endif()
+
+# The event sounds written at build time (gui/sound), next to the programs.
+if(TM_BUILD_GUI)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/Sound DESTINATION ${tm_program_dir})
+endif()
