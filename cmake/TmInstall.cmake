@@ -28,7 +28,9 @@ if(TM_BUILD_GUI)
           DESTINATION share/icons/hicolor/64x64/apps RENAME tarimetar.png)
 endif()
 
-# The event sounds written at build time (gui/sound), next to the programs.
+# The event sounds written at build time (gui/sound) and the help pages,
+# next to the programs.
 if(TM_BUILD_GUI)
-  install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/Sound DESTINATION ${tm_program_dir})
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/Sound ${CMAKE_BINARY_DIR}/bin/Help
+          DESTINATION ${tm_program_dir})
 endif()
