@@ -27,3 +27,10 @@ if(TM_BUILD_GUI)
   install(FILES ${CMAKE_BINARY_DIR}/gui/counter/icons/GLAVNA.png
           DESTINATION share/icons/hicolor/64x64/apps RENAME tarimetar.png)
 endif()
+
+# The event sounds written at build time (gui/sound) and the help pages,
+# next to the programs.
+if(TM_BUILD_GUI)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/Sound ${CMAKE_BINARY_DIR}/bin/Help
+          DESTINATION ${tm_program_dir})
+endif()
