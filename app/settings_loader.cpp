@@ -8,7 +8,6 @@
 namespace tarimetar {
 namespace {
 
-constexpr const char* kDialupTimer = "TimerDialUP";
 constexpr int kMinTransparency = 10;
 constexpr int kMaxTransparency = 100;
 // The type a run starts on when the tariff file exists and LastConnection
@@ -47,7 +46,7 @@ SettingsLoader::SettingsLoader(Tariff& tariff, CounterSettings& settings, Counte
       flags_(flags),
       model_(model),
       ports_(ports),
-      indicators_(ports.display, ports.texts, tariff),
+      indicators_(ports.view, ports.texts, tariff),
       programDirectory_(std::move(programDirectory)),
       tariffFile_(std::move(tariffFile)) {}
 
@@ -55,15 +54,10 @@ void SettingsLoader::SetAddSystemEntries(std::function<void()> addSystemEntries)
   addSystemEntries_ = std::move(addSystemEntries);
 }
 
-void SettingsLoader::SetRestoreForeignTitle(std::function<void()> restoreForeignTitle) {
-  restoreForeignTitle_ = std::move(restoreForeignTitle);
-}
-
 // ---- Early loader ----
 
 void SettingsLoader::LoadCoreSettings() {
-  AddTrayIcon();
-  ApplySetCaption(ReadBool("SetCaption", false));
+  settings_.SetCaption = ReadBool("SetCaption", false);
   settings_.WindowPos = ReadBool("WindowPos", true);
   if (!flags_.counting) ApplyCoreTapi(ReadBool("DetectTapi", false));
   settings_.AutoWrite = ReadBool("AutoWrite", true);
@@ -74,30 +68,16 @@ void SettingsLoader::LoadCoreSettings() {
   LoadCoreTariff();
 }
 
-// The icon is added once; later loads leave its tip to the live indicators.
-void SettingsLoader::AddTrayIcon() {
-  if (trayAdded_) return;
-  trayAdded_ = true;
-  const std::string product = TrayProductName(ports_.texts);
-  const std::string type = tariff_.CurrentTypeName();
-  ports_.display.SetTray(kIdleTrayIcon, type.empty() ? product + " 3.0 " : product + " 3.0, " + type);
-}
-
-void SettingsLoader::ApplySetCaption(bool on) {
-  settings_.SetCaption = on;
-  if (flags_.counting && !on && restoreForeignTitle_) restoreForeignTitle_();
-}
-
 void SettingsLoader::ApplyCoreTapi(bool on) {
   settings_.DetectTapi = on;
   if (on) {
-    ports_.display.SetStatusLine(Text("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)"));
+    ports_.view.SetStatusLine(Text("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)"));
     flags_.manualMode = false;
-    SetStartItemsEnabled(false);
+    ports_.view.SetEnabled(Command::Start, false);
     if (!ports_.telephony.TapiOpen()) ports_.telephony.OpenTapi();
     return;
   }
-  SetStartItemsEnabled(true);
+  ports_.view.SetEnabled(Command::Start, true);
   ShowManualStart();
   flags_.manualMode = true;
   if (ports_.telephony.TapiOpen()) ports_.telephony.CloseTapi();
@@ -143,7 +123,7 @@ void SettingsLoader::LoadSettings() {
   model_.chkAlwaysOnTop = ReadBool("AlwaysOnTop", false);
   ports_.window.SetAlwaysOnTop(model_.chkAlwaysOnTop);
   model_.chkSetCaptions = ReadBool("SetCaption", false);
-  ApplySetCaption(model_.chkSetCaptions);
+  settings_.SetCaption = model_.chkSetCaptions;
   LoadPrograms();
   model_.chkSplash = ReadBool("Splash", true);
   model_.chkProzor = settings_.WindowPos = ReadBool("WindowPos", true);
@@ -222,15 +202,17 @@ void SettingsLoader::ApplySystemTray() {
 void SettingsLoader::ApplyDialUpDetection() {
   model_.chkDetectProzor = settings_.DetectDialUp = ReadBool("DetectDialUp", true);
   if (!flags_.counting) {
-    ports_.timers.SetTimerEnabled(kDialupTimer, settings_.DetectDialUp);
-    SetStartItemsEnabled(!settings_.DetectDialUp);
+    ports_.scheduler.SetTimerEnabled(TimerId::DialUpPoll, settings_.DetectDialUp);
+    ports_.view.SetEnabled(Command::Start, !settings_.DetectDialUp);
     if (settings_.DetectDialUp) {
-      ports_.display.SetStatusLine(Text("IDS_STATUS_DIALUP", "Automatski čekam poziv (DialUp)"));
+      ports_.view.SetStatusLine(Text("IDS_STATUS_DIALUP", "Automatski čekam poziv (DialUp)"));
     }
     flags_.manualMode = !settings_.DetectDialUp;
   }
   model_.chkDetectVrsta = settings_.DetectConnectionType = ReadBool("DetectConnectionType", true);
-  if (settings_.DetectConnectionType && !flags_.counting) ports_.timers.SetTimerEnabled(kDialupTimer, true);
+  if (settings_.DetectConnectionType && !flags_.counting) {
+    ports_.scheduler.SetTimerEnabled(TimerId::DialUpPoll, true);
+  }
 }
 
 void SettingsLoader::ApplyTapiDetection() {
@@ -240,13 +222,13 @@ void SettingsLoader::ApplyTapiDetection() {
   const bool callInProgress = ports_.telephony.CallInProgress();
   if (settings_.DetectTapi) {
     if (!callInProgress) {
-      ports_.display.SetStatusLine(Text("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)"));
+      ports_.view.SetStatusLine(Text("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)"));
     }
     flags_.manualMode = false;
-    SetStartItemsEnabled(false);
+    ports_.view.SetEnabled(Command::Start, false);
     ports_.telephony.OpenTapi();
   } else if (!settings_.DetectDialUp) {
-    SetStartItemsEnabled(true);
+    ports_.view.SetEnabled(Command::Start, true);
     if (!callInProgress) ShowManualStart();
     flags_.manualMode = true;
   }
@@ -285,9 +267,7 @@ void SettingsLoader::LoadTariff(std::string_view bytes) {
   model_.SetTypeNames(tariff_.ConnectionTypes);
   if (firstLoad_) {
     ApplyLastConnection();
-    std::string caption = Text("IDS_POP_CONN_TYPE", "Vrsta veze");
-    if (tariff_.CurrentType != 0) caption += " (" + tariff_.CurrentTypeName() + ")";
-    ports_.controls.SetCaption("popVrstaVeze", caption);
+    indicators_.ShowTypeCaption();
     if (!flags_.counting) indicators_.UpdateTrayIdle();
   }
   if (TypesStopped(content)) return;
@@ -329,13 +309,8 @@ void SettingsLoader::CreateTariffFile() {
   LoadTariff(TariffFileBytes());
 }
 
-void SettingsLoader::SetStartItemsEnabled(bool enabled) {
-  ports_.controls.SetEnabled("menStart", enabled);
-  ports_.controls.SetEnabled("popStart", enabled);
-}
-
 void SettingsLoader::ShowManualStart() {
-  ports_.display.SetStatusLine(Text("IDS_MANUAL_START", "Pritisnite Start za početak"));
+  ports_.view.SetStatusLine(Text("IDS_MANUAL_START", "Pritisnite Start za početak"));
 }
 
 std::string SettingsLoader::Text(const char* key, const char* builtin) const {

@@ -22,9 +22,8 @@ namespace tarimetar {
 
 struct SettingsLoaderPorts {
   SettingsStore& store;
-  Display& display;
-  Controls& controls;
-  Timers& timers;
+  CounterView& view;
+  Scheduler& scheduler;
   Messages& messages;
   const TextSource& texts;
   MainWindowPlacement& window;
@@ -61,12 +60,9 @@ class SettingsLoader {
                  OptionsModel& model, SettingsLoaderPorts ports, std::string programDirectory,
                  std::string tariffFile);
 
-  // "Dodaj sistemske veze": fills the association list from the system's
+  // Fills the association list from the system's
   // dial-up entries. Used when the tariff file has no associations.
   void SetAddSystemEntries(std::function<void()> addSystemEntries);
-  // Gives the foreign window whose title carries the cost its own title
-  // back and forgets it (nothing when there is none).
-  void SetRestoreForeignTitle(std::function<void()> restoreForeignTitle);
 
   // Early loader: the values the counting core needs, and the tariff.
   void LoadCoreSettings();
@@ -86,8 +82,6 @@ class SettingsLoader {
 
  private:
   // settings_loader.cpp
-  void AddTrayIcon();
-  void ApplySetCaption(bool on);
   void ApplyCoreTapi(bool on);
   void LoadCoreTariff();
   void ApplyLastConnection();
@@ -102,7 +96,6 @@ class SettingsLoader {
   void LoadTariff(std::string_view bytes);
   void LoadAssociations(const TariffFileContent& content);
   void CreateTariffFile();
-  void SetStartItemsEnabled(bool enabled);
   void ShowManualStart();
   std::string Text(const char* key, const char* builtin) const;
   bool ReadBool(std::string_view name, bool fallback) const;
@@ -124,9 +117,7 @@ class SettingsLoader {
   std::string programDirectory_;
   std::string tariffFile_;
   std::function<void()> addSystemEntries_;
-  std::function<void()> restoreForeignTitle_;
   bool firstLoad_ = true;
-  bool trayAdded_ = false;
   bool creatingTariffFile_ = false;
 };
 

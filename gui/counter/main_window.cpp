@@ -41,7 +41,6 @@ namespace tarimetar {
 namespace {
 
 constexpr int kMinimumWidth = 250;
-constexpr int kTimerInterval = 1000;
 constexpr int kTrayRetryMs = 5000;
 constexpr int kGaugeWidth = 8;
 
@@ -50,25 +49,26 @@ constexpr int kGaugeWidth = 8;
 // The counting core and the adapters it talks to, created after the
 // controls they address.
 struct TfrmTarimetar::Core {
-  Core(TfrmTarimetar* window, QSystemTrayIcon* tray, const CounterServices& services)
-      : display(window, tray, [window] { window->openMainWindow(); }),
-        timers(window),
+  Core(TfrmTarimetar* window, const CounterServices& services)
+      : scheduler(window),
         messages(window, &services.texts),
         fileLogger(MakeFileLogger(services)),
-        indicators(display, services.texts, tariff),
+        indicators(view, services.texts, tariff),
         gauges(window),
-        transferPanels(services.statistics, flags, display, gauges, services.texts),
+        transferPanels(services.statistics, flags, view, gauges, services.texts),
         engine(tariff, settings, flags, indicators, Ports(services)),
         controller(tariff, settings, flags, engine, indicators, Ports(services)),
-        actions(engine, tariff, flags, indicators, controls, services.texts,
-                [window] { window->cancelOptionsDialog(); }) {
+        actions(engine, tariff, flags, indicators, [window] {
+          if (window->optionsDialog_) window->optionsDialog_->reject();
+        }) {
     engine.SetTransferPanels(&transferPanels);
+    scheduler.SetHandler(TimerId::CountingTick, [this] { engine.OnTick(); });
   }
 
   CounterPorts Ports(const CounterServices& s) {
     ConnectionLogger& logger = fileLogger ? *fileLogger : s.logger;
-    return CounterPorts{s.clock,      display,      controls, timers, messages,
-                        s.sound,      s.statistics, s.dialup, logger, s.texts};
+    return CounterPorts{s.clock,      view,     scheduler, messages, s.sound,
+                        s.statistics, s.dialup, logger,    s.texts};
   }
 
   std::unique_ptr<FileConnectionLogger> MakeFileLogger(const CounterServices& s) {
@@ -77,9 +77,8 @@ struct TfrmTarimetar::Core {
         s.logDirectory, settings, flags, LoggerPorts{messages, s.texts, s.statistics, s.clock});
   }
 
-  QtDisplay display;
-  QtControls controls;
-  QtTimers timers;
+  CounterView view;
+  QtScheduler scheduler;
   QtMessages messages;
   // A failure met again at every settings load is reported once.
   OnceMessages onceMessages{messages};
@@ -107,10 +106,9 @@ struct TfrmTarimetar::Detection {
   Detection(Core& core, const CounterServices& s, DialupSystem& system, QObject* owner)
       : watcher(core.settings, core.flags, core.associations, core.actions,
                 DialupWatcherPorts{system.connections, system.entries, s.dialup, system.press,
-                                   s.clock, core.display, s.sound, s.texts}),
+                                   s.clock, core.view, s.sound, s.texts}),
         telephony(core.flags, core.actions,
-                  TelephonyWatcherPorts{system.line, core.display, core.controls,
-                                        core.onceMessages, s.texts}),
+                  TelephonyWatcherPorts{system.line, core.view, core.onceMessages, s.texts}),
         monitor(telephony, system.line, owner) {}
 
   DialupWatcher watcher;
@@ -132,25 +130,26 @@ TfrmTarimetar::TfrmTarimetar(CounterServices services, QWidget* parent)
   helpFileName_ = ToQString(LangHelpFile(services_.texts));
   createControls();
   createGauges();
-  createTimers();
   createTrayIcon();
   createMainMenu();
   createTrayMenu();
   createCopyIpMenu();
 
-  core_ = std::make_unique<Core>(this, tray_, services_);
-  core_->controls.AddRoot(this);
+  core_ = std::make_unique<Core>(this, services_);
   if (services_.dialupSystem) {
     core_->detection =
         std::make_unique<Detection>(*core_, services_, *services_.dialupSystem, this);
     core_->controller.SetCloseTapi([this] { telephony().CloseTapi(); });
+    core_->scheduler.SetHandler(TimerId::DialUpPoll,
+                                [this] { core_->detection->watcher.OnTick(); });
   }
   createSettingsLoader();
   connectCommands();
   applyStoredViewFlags();
   core_->controller.Initialize();
   applyManualMode();
-  setInitialTray();
+  core_->indicators.UpdateTrayIdle();
+  core_->view.SetObserver(this);
   if (services_.statisticsBinding) services_.statisticsBinding->BindStatisticsLibrary();
   applyLanguage();
 
@@ -162,6 +161,7 @@ TfrmTarimetar::TfrmTarimetar(CounterServices services, QWidget* parent)
 }
 
 TfrmTarimetar::~TfrmTarimetar() {
+  core_->view.SetObserver(nullptr);
   if (core_->detection) core_->detection->monitor.CloseTapi();
   if (services_.statisticsBinding) services_.statisticsBinding->UnbindStatisticsLibrary();
   if (services_.language) services_.language->LangUnload();
@@ -171,17 +171,9 @@ TfrmTarimetar::~TfrmTarimetar() {
 // Start is offered and the status line says so.
 void TfrmTarimetar::applyManualMode() {
   if (!core_->flags.manualMode) return;
-  core_->controls.SetEnabled("menStart", true);
-  core_->controls.SetEnabled("popStart", true);
-  core_->display.SetStatusLine(
+  core_->view.SetEnabled(Command::Start, true);
+  core_->view.SetStatusLine(
       services_.texts.GetLangText("IDS_MANUAL_START", "Pritisnite Start za početak"));
-}
-
-// The tip the icon is added with, until the first refresh.
-void TfrmTarimetar::setInitialTray() {
-  const std::string product = TrayProductName(services_.texts);
-  const std::string type = core_->tariff.CurrentTypeName();
-  core_->display.SetTray("GLAVNA", type.empty() ? product + " 3.0 " : product + " 3.0, " + type);
 }
 
 void TfrmTarimetar::createControls() {
@@ -237,16 +229,6 @@ void TfrmTarimetar::createGauges() {
   }
 }
 
-void TfrmTarimetar::createTimers() {
-  countingTimer_ = new QTimer(this);
-  countingTimer_->setObjectName(QStringLiteral("tarimetarTimer"));
-  dialupTimer_ = new QTimer(this);
-  dialupTimer_->setObjectName(QStringLiteral("TimerDialUP"));
-  for (QTimer* timer : {countingTimer_, dialupTimer_}) timer->setInterval(kTimerInterval);
-  connect(countingTimer_, &QTimer::timeout, this, [this] { core_->engine.tarimetarTimerTimer(); });
-  connect(dialupTimer_, &QTimer::timeout, this, &TfrmTarimetar::onDialupTimer);
-}
-
 void TfrmTarimetar::createTrayIcon() {
   tray_ = new QSystemTrayIcon(this);
   tray_->setObjectName(QStringLiteral("trayIcon"));
@@ -263,7 +245,7 @@ void TfrmTarimetar::showTrayIcon() {
   QTimer::singleShot(kTrayRetryMs, this, &TfrmTarimetar::showTrayIcon);
 }
 
-QString TfrmTarimetar::trayIconName() const { return core_->display.TrayIconName(); }
+QString TfrmTarimetar::trayIconName() const { return trayIconName_; }
 Tariff& TfrmTarimetar::tariff() { return core_->tariff; }
 const CounterFlags& TfrmTarimetar::flags() const { return core_->flags; }
 CountingEngine& TfrmTarimetar::engine() { return core_->engine; }
@@ -274,7 +256,7 @@ TelephonyControl& TfrmTarimetar::telephony() {
   if (core_->detection) return core_->detection->monitor;
   return core_->noTelephony;
 }
-QtControls& TfrmTarimetar::controls() { return core_->controls; }
+CounterView& TfrmTarimetar::view() { return core_->view; }
 
 // ---- Display lines ----
 
@@ -356,14 +338,13 @@ void TfrmTarimetar::createSettingsLoader() {
                                      [this] { showMainWindowAtStart(); }});
   core_->loader = std::make_unique<SettingsLoader>(
       core_->tariff, core_->settings, core_->flags, core_->options,
-      SettingsLoaderPorts{services_.settings, core_->display, core_->controls, core_->timers,
-                          core_->messages, services_.texts, *core_->placement, *services_.autostart,
-                          telephony()},
+      SettingsLoaderPorts{services_.settings, core_->view, core_->scheduler, core_->messages,
+                          services_.texts, *core_->placement, *services_.autostart, telephony()},
       programDirectory_.toStdString(), services_.tariffFile);
   if (services_.dialupSystem) {
     core_->loader->SetAddSystemEntries([this] {
-      AssociationEditor(core_->associations, services_.dialupSystem->entries, core_->controls)
-          .btnDodajSistemskeClick();
+      AssociationEditor(core_->associations, services_.dialupSystem->entries, core_->view)
+          .AddSystemEntries();
     });
   }
   core_->loader->LoadCoreSettings();
@@ -447,22 +428,8 @@ void TfrmTarimetar::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
 
 // ---- Detection ----
 
-void TfrmTarimetar::onDialupTimer() {
-  if (core_->detection) core_->detection->watcher.TimerDialUPTimer();
-}
-
 void TfrmTarimetar::recoverJournal() {
   if (core_->fileLogger) core_->fileLogger->RecoverJournal();
-}
-
-// The options dialog, when open, is closed as if cancelled.
-void TfrmTarimetar::cancelOptionsDialog() {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QDialog*>(window);
-    if (dialog && dialog->objectName() == QLatin1String("frmOpcije") && dialog->isVisible()) {
-      dialog->reject();
-    }
-  }
 }
 
 // ---- Commands ----
@@ -475,7 +442,7 @@ void TfrmTarimetar::startStop() {
   const bool starting = !core_->flags.counting;
   core_->controller.StartStop();
   if (!starting) return;
-  OptionsModel& options = core_->options;
+  OptionsModel& options = core_->options;  // shown off in the options dialog
   options.chkDetect = options.chkDetectProzor = options.chkDetectVrsta = false;
 }
 
@@ -485,9 +452,7 @@ void TfrmTarimetar::hangUp() { core_->controller.Disconnect(); }
 // show the armed state, which only changes while counting.
 void TfrmTarimetar::toggleDisconnectAtImpulseEnd() {
   core_->controller.ToggleDisconnectAtImpulseEnd();
-  for (const char* name : {"menDisconnectImpulse", "popDisconnectImpulse"}) {
-    findChild<QAction*>(QString::fromLatin1(name))->setChecked(core_->flags.disconnectAtImpulseEnd);
-  }
+  renderCommands(core_->view.State());
 }
 
 void TfrmTarimetar::exitProgram() {

@@ -2,11 +2,13 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
 #include <memory>
 #include <string>
 
+#include "domain/counter_view.h"
 #include "domain/ports/clock.h"
 #include "domain/ports/connection_logger.h"
 #include "domain/ports/dialup_control.h"
@@ -18,8 +20,8 @@
 #include "domain/ports/text_source.h"
 
 class QAction;
+class QDialog;
 class QMenu;
-class QTimer;
 
 namespace tarimetar {
 
@@ -34,8 +36,6 @@ class DialupConnections;
 class DialupEntries;
 class LanguageLibrary;
 struct OptionsModel;
-class QtControls;
-class QtDisplay;
 class SettingsLoader;
 class StatisticsLibraryBinding;
 class TelephonyLine;
@@ -78,7 +78,7 @@ struct CounterServices {
 // The counter's main window: status line, five display lines, the main menu,
 // the tray icon with its menu, and the two one-second timers. A thin view:
 // the commands are carried out by the counting core.
-class TfrmTarimetar : public QMainWindow {
+class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   Q_OBJECT
 
  public:
@@ -109,9 +109,8 @@ class TfrmTarimetar : public QMainWindow {
   AssociationList& associations();
   // The telephony line monitor (call detection) the settings switch.
   TelephonyControl& telephony();
-  // Controls of forms created later (dialogs) are registered here so that
-  // states set before they existed are applied.
-  QtControls& controls();
+  // What the window shows; the counting core writes it.
+  CounterView& view();
 
  public slots:
   void openMainWindow();
@@ -144,15 +143,15 @@ class TfrmTarimetar : public QMainWindow {
   void createTrayMenu();
   void createCopyIpMenu();
   void connectCommands();
-  void connectTwin(const char* menuItem, const char* trayItem, void (TfrmTarimetar::*slot)());
+  void connectCommand(const char* item, void (TfrmTarimetar::*slot)());
+  QAction* action(const char* name) const;
 
   // main_window.cpp
   void createControls();
-  void createTimers();
+  void connectTimers();
   void createTrayIcon();
   void createGauges();
   void applyManualMode();
-  void setInitialTray();
   void applyStoredViewFlags();
   void layoutDisplayLines();
   void showGauges(bool visible);
@@ -164,12 +163,17 @@ class TfrmTarimetar : public QMainWindow {
   void saveLastConnection();
   void hideToTray();
   void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
-  void onDialupTimer();
-  void cancelOptionsDialog();
   // The idle texts of the display lines, unless a connection is counted.
   void showIdleTexts();
   // The caption and the application title become the product name.
   void showProductName();
+
+  // CounterViewObserver: the view state onto the widgets.
+  void Render(const CounterViewState& state) override;
+  void BringToFront() override;
+  void ShowMainWindow() override;
+  void renderCommands(const CounterViewState& state);
+  void renderTray(const CounterViewState& state);
 
   // main_window_language.cpp
   void applyMainWindowLanguage();
@@ -193,14 +197,14 @@ class TfrmTarimetar : public QMainWindow {
   CounterServices services_;
   QString programDirectory_;  // with a trailing '/'
   QString helpFileName_;
-  int charset_ = 1;  // the language's character set: kept, Qt needs none
   QPoint savedPosition_;
   bool markedVisible_ = false;
   bool aboutOpen_ = false;
   QSystemTrayIcon* tray_ = nullptr;
   QMenu* trayMenu_ = nullptr;
-  QTimer* countingTimer_ = nullptr;
-  QTimer* dialupTimer_ = nullptr;
+  QString trayIconName_;
+  // The options dialog while it is open; detection cancels it.
+  QPointer<QDialog> optionsDialog_;
   std::unique_ptr<Core> core_;
 };
 

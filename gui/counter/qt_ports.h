@@ -2,23 +2,22 @@
 
 #include <QPointer>
 #include <QString>
-#include <string_view>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/ports/connection_logger.h"
-#include "domain/ports/controls.h"
-#include "domain/ports/display.h"
 #include "domain/ports/gauges.h"
 #include "domain/ports/messages.h"
+#include "domain/ports/scheduler.h"
 #include "domain/ports/shell.h"
 #include "domain/ports/sound.h"
 #include "domain/ports/telephony_control.h"
 #include "domain/ports/text_source.h"
-#include "domain/ports/timers.h"
 
 class QObject;
 class QSystemTrayIcon;
@@ -34,65 +33,18 @@ class TelephonyWatcher;
 QString ToQString(const std::string& utf8);
 QString ToQString(std::string_view utf8);
 
-// Status line, display-line panels (TwoPanelBar children of the window by
-// object name), captions and the tray icon.
-class QtDisplay final : public Display {
+// The counter's one-second timers: QTimers named "tarimetarTimer" (the
+// counting tick) and "TimerDialUP" (the dial-up watcher), children of owner.
+class QtScheduler final : public Scheduler {
  public:
-  QtDisplay(QWidget* window, QSystemTrayIcon* tray, std::function<void()> openMainWindow);
+  static constexpr int kIntervalMs = 1000;
 
-  void SetStatusLine(const std::string& text) override;
-  void SetPanelText(std::string_view line, int panel, const std::string& text) override;
-  void SetWindowCaption(const std::string& text) override;
-  void SetApplicationTitle(const std::string& text) override;
-  void SetTray(const std::string& iconName, const std::string& tip) override;
-  void ShowMainWindow() override;
-  void BringToFront() override;
-
-  const QString& TrayIconName() const { return trayIconName_; }
-  const QString& ApplicationTitle() const { return applicationTitle_; }
+  explicit QtScheduler(QObject* owner);
+  void SetHandler(TimerId timer, std::function<void()> handler) override;
+  void SetTimerEnabled(TimerId timer, bool enabled) override;
 
  private:
-  QPointer<QWidget> window_;
-  QPointer<QSystemTrayIcon> tray_;
-  std::function<void()> openMainWindow_;
-  QString trayIconName_;
-  QString applicationTitle_;
-};
-
-// Menu items and dialog controls by object name under the registered roots
-// (then the application's other windows). Changes for a name that is not
-// found are kept and applied when a root holding that name is registered.
-class QtControls final : public Controls {
- public:
-  void AddRoot(QObject* root);
-
-  void SetEnabled(std::string_view name, bool enabled) override;
-  void SetChecked(std::string_view name, bool checked) override;
-  void SetCaption(std::string_view name, const std::string& caption) override;
-
-  bool HasPending(const QString& name) const { return pending_.count(name) != 0; }
-
- private:
-  struct PendingState {
-    std::optional<bool> enabled;
-    std::optional<bool> checked;
-    std::optional<QString> caption;
-  };
-  QObject* Find(const QString& name) const;
-  static void Apply(QObject* control, const PendingState& state);
-
-  std::vector<QPointer<QObject>> roots_;
-  std::map<QString, PendingState> pending_;
-};
-
-// The two one-second timers, QTimer children of the owner by object name.
-class QtTimers final : public Timers {
- public:
-  explicit QtTimers(QObject* owner) : owner_(owner) {}
-  void SetTimerEnabled(std::string_view name, bool enabled) override;
-
- private:
-  QPointer<QObject> owner_;
+  std::map<TimerId, QPointer<QTimer>> timers_;
 };
 
 // Message boxes over the main window, titled with the product name (in the

@@ -76,10 +76,10 @@ class SettingsLoaderTest : public ::testing::Test {
     const std::string path = tariffFile.empty() ? tariffFile_ : tariffFile;
     loader_ = std::make_unique<SettingsLoader>(
         run_->tariff, run_->settings, run_->flags, run_->model,
-        SettingsLoaderPorts{store, run_->display, run_->controls, run_->timers, run_->messages,
-                            texts_, run_->window, run_->autostart, run_->telephony},
+        SettingsLoaderPorts{store, run_->view, run_->scheduler, run_->messages, texts_,
+                            run_->window, run_->autostart, run_->telephony},
         (dir_ / "program").string() + "/", path);
-    loader_->SetAddSystemEntries([this] { run_->editor.btnDodajSistemskeClick(); });
+    loader_->SetAddSystemEntries([this] { run_->editor.AddSystemEntries(); });
   }
 
   // What the program does at start.
@@ -96,15 +96,15 @@ class SettingsLoaderTest : public ::testing::Test {
     CounterFlags flags;
     AssociationList associations;
     OptionsModel model{associations};
-    RecordingDisplay display;
-    RecordingControls controls;
-    RecordingTimers timers;
+    RecordingViewObserver observer;
+    CounterView view = ObservedView(observer);
+    RecordingScheduler scheduler;
     FakeMessages messages;
     FakeMainWindowPlacement window;
     FakeAutostart autostart;
     FakeTelephonyControl telephony;
     FakeDialupEntries entries;
-    AssociationEditor editor{model.associations, entries, controls};
+    AssociationEditor editor{model.associations, entries, view};
   };
 
   MemorySettingsStore store;
@@ -205,7 +205,7 @@ TEST_F(SettingsLoaderTest, SecondRunReadsTheStoredStateBack) {
   EXPECT_EQ(run_->window.saved, std::make_pair(400, 300));
   EXPECT_EQ(run_->tariff.ConnectionTypes.size(), 35U);
   EXPECT_EQ(ReadAll(tariffFile_), fileBefore) << "loading does not rewrite the file";
-  EXPECT_EQ(run_->display.Panel("StatusBar1", 0), run_->tariff.TypeName(12));
+  EXPECT_EQ(run_->view.State().Panel(DisplayLine::Connection, 0), run_->tariff.TypeName(12));
 }
 
 // LastConnection picks the type, clamped to the types loaded; below 0 keeps
@@ -375,7 +375,7 @@ TEST_F(SettingsLoaderTest, WithoutAssociationsTheSystemEntriesAreAdded) {
   EXPECT_EQ(list.listDetektiraj(), (std::vector<std::string>{"Posao", "GlobalNet"}));
   EXPECT_EQ(list.WorkdayTypeIndexes(), (std::vector<std::string>{"0", "14"}));
   EXPECT_EQ(list.WeekendTypeIndexes(), (std::vector<std::string>{"1", "15"}));
-  EXPECT_EQ(run_->controls.Enabled("popInternet"), true);
+  EXPECT_EQ(run_->view.State().Of(Command::Connect).enabled, true);
   EXPECT_TRUE(run_->settings.DetectConnectionType);
   EXPECT_TRUE(run_->model.chkDetectVrsta);
 }
@@ -435,11 +435,10 @@ TEST_P(SettingsLoaderDetectionTest, DetectionSettingsChooseTheMode) {
   WriteBoolSetting(store, "DetectConnectionType", c.typeDetection);
   Start();
   EXPECT_EQ(run_->flags.manualMode, c.manualMode);
-  EXPECT_EQ(run_->controls.Enabled("menStart"), c.startEnabled);
-  EXPECT_EQ(run_->controls.Enabled("popStart"), c.startEnabled);
-  EXPECT_EQ(run_->timers.IsEnabled("TimerDialUP"), c.dialupTimer);
+  EXPECT_EQ(run_->view.State().Of(Command::Start).enabled, c.startEnabled);
+  EXPECT_EQ(run_->scheduler.IsEnabled(TimerId::DialUpPoll), c.dialupTimer);
   EXPECT_EQ(run_->telephony.open, c.tapi);
-  EXPECT_EQ(run_->display.statusLine, c.status);
+  EXPECT_EQ(run_->view.State().statusLine, c.status);
   EXPECT_EQ(run_->model.chkDetect, c.tapi);
   EXPECT_EQ(run_->model.chkDetectProzor, c.dialUp);
 }
@@ -453,10 +452,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Type detection alone keeps the watcher running in manual mode.
         DetectionCase{false, false, true, true, true, true, "Pritisnite Start za početak"}));
 
-TEST_F(SettingsLoaderTest, WhileCountingTheCountsValuesStayAndTheForeignTitleIsRestored) {
+TEST_F(SettingsLoaderTest, WhileCountingTheCountsValuesStay) {
   Start();
-  int restored = 0;
-  Loader().SetRestoreForeignTitle([&restored] { ++restored; });
   run_->flags.counting = true;
   run_->settings.SetCaption = true;
   WriteIntSetting(store, "AlarmAmount", 50);
@@ -466,7 +463,6 @@ TEST_F(SettingsLoaderTest, WhileCountingTheCountsValuesStayAndTheForeignTitleIsR
   EXPECT_EQ(run_->settings.AlarmAmount, 5);
   EXPECT_EQ(run_->settings.StartLength, 15);
   EXPECT_EQ(run_->telephony.opens, 0);
-  EXPECT_EQ(restored, 1);
   EXPECT_FALSE(run_->settings.SetCaption);
 }
 

@@ -206,7 +206,6 @@ TEST(LanguageRulesTest, AManualCountKeepsOfferingStop) {
   window.findChild<QAction*>("menStart")->trigger();
   window.applyLanguage();
   EXPECT_EQ(MenuCaption(window, "menStart"), "Halt");
-  EXPECT_EQ(MenuCaption(window, "popStart"), "Halt");
   window.findChild<QAction*>("menStart")->trigger();
   window.applyLanguage();
   EXPECT_EQ(MenuCaption(window, "menStart"), "Go");

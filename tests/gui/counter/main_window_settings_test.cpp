@@ -113,7 +113,7 @@ TEST_F(MainWindowSettingsTest, ManualStartUnticksTheDetectionBoxesOfTheOptions) 
   window.loadSettingsAtStart();
   OptionsModel& options = window.options();
   options.chkDetect = options.chkDetectProzor = options.chkDetectVrsta = true;
-  window.controls().SetEnabled("menStart", true);
+  window.view().SetEnabled(Command::Start, true);
   Action("menStart")->trigger();
   ASSERT_TRUE(window.flags().counting);
   EXPECT_FALSE(options.chkDetect);
