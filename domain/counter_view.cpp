@@ -43,6 +43,13 @@ void CounterView::SetTray(const std::string& iconName, const std::string& tip) {
   Publish();
 }
 
+void CounterView::SetGauges(std::uint32_t maximum, std::uint32_t download, std::uint32_t upload) {
+  const GaugeState gauges{maximum, download, upload};
+  if (state_.gauges == gauges) return;
+  state_.gauges = gauges;
+  Publish();
+}
+
 void CounterView::SetEnabled(Command command, bool enabled) {
   if (Of(command).enabled == enabled) return;
   Of(command).enabled = enabled;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "domain/ports/gauges.h"
+
 // What the counter's main window and tray show, as plain values: the status
 // line, the display lines, captions, the tray and the state of every command.
 // The domain writes it through CounterView; a window renders it.
@@ -39,6 +41,14 @@ struct CommandState {
   bool operator==(const CommandState&) const = default;
 };
 
+// The transfer gauges: one common maximum and the rates, in bytes per second.
+struct GaugeState {
+  std::uint32_t maximum = 0;
+  std::uint32_t download = 0;
+  std::uint32_t upload = 0;
+  bool operator==(const GaugeState&) const = default;
+};
+
 struct CounterViewState {
   std::string statusLine;
   std::array<std::array<std::string, 2>, kDisplayLineCount> lines{};
@@ -46,6 +56,7 @@ struct CounterViewState {
   std::string applicationTitle;
   std::string trayIcon;  // "GLAVNA" or "TIMER00" ... "TIMER55"
   std::string trayTip;
+  GaugeState gauges;
   std::array<CommandState, kCommandCount> commands{};
 
   const std::string& Panel(DisplayLine line, int panel) const {
@@ -68,7 +79,7 @@ class CounterViewObserver {
 };
 
 // The one writer of the view state; publishes every change to its observer.
-class CounterView {
+class CounterView final : public TransferGauges {
  public:
   CounterView();
 
@@ -81,6 +92,7 @@ class CounterView {
   void SetWindowCaption(const std::string& text);
   void SetApplicationTitle(const std::string& text);
   void SetTray(const std::string& iconName, const std::string& tip);
+  void SetGauges(std::uint32_t maximum, std::uint32_t download, std::uint32_t upload) override;
   void SetEnabled(Command command, bool enabled);
   void SetChecked(Command command, bool checked);
   void SetCaption(Command command, const std::string& caption);

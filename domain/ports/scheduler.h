@@ -4,10 +4,11 @@
 
 namespace tarimetar {
 
-// The counter's one-second timers.
-enum class TimerId { CountingTick, DialUpPoll };
+// The counter's timers: the counting tick and the dial-up watcher once a
+// second, the telephony line's poll twice a second.
+enum class TimerId { CountingTick, DialUpPoll, TelephonyPoll };
 
-// Runs a handler once a second for every enabled timer, on the
+// Runs the handler of every enabled timer at its interval, on the
 // user-interface thread.
 class Scheduler {
  public:

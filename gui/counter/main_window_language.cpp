@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <array>
 
-#include "domain/counting.h"
+#include "app/counter_session.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/two_panel_bar.h"
@@ -67,12 +67,12 @@ void SetCaptionOf(QObject* item, const QString& caption) {
 
 void TfrmTarimetar::applyLanguage() {
   applyMainWindowLanguage();
-  helpFileName_ = ToQString(LangHelpFile(services_.texts));
+  helpFileName_ = ToQString(LangHelpFile(session_.texts()));
 }
 
 // A key the language lacks keeps the caption already shown.
 void TfrmTarimetar::applyMainWindowLanguage() {
-  const TextSource& texts = services_.texts;
+  const TextSource& texts = session_.texts();
   for (const CaptionKey& entry : kCaptionKeys) {
     for (const char* name : entry.items) {
       if (name == nullptr) continue;
@@ -86,13 +86,14 @@ void TfrmTarimetar::applyMainWindowLanguage() {
   // back with the next choice of type.
   const CounterFlags& running = flags();
   const bool manualCount = running.counting && running.manualMode;
-  view().SetCaption(Command::Start, manualCount
-                                        ? texts.GetLangText("IDS_MENU_START_STOP", "Stop")
-                                        : CaptionOf(findChild<QAction*>("menStart")).toStdString());
-  view().SetCaption(Command::ConnectionType, texts.GetLangText("IDS_POP_CONN_TYPE", "Vrsta veze"));
+  session_.view().SetCaption(
+      Command::Start, manualCount ? texts.GetLangText("IDS_MENU_START_STOP", "Stop")
+                                  : CaptionOf(findChild<QAction*>("menStart")).toStdString());
+  session_.view().SetCaption(Command::ConnectionType,
+                             texts.GetLangText("IDS_POP_CONN_TYPE", "Vrsta veze"));
 
-  showProductName();
-  showIdleTexts();
+  session_.ShowProductName();
+  session_.ShowIdleTexts();
   applyFontName(ToQString(LangFontName(texts)));
 }
 

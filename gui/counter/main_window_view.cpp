@@ -2,6 +2,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <algorithm>
+#include <climits>
 
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
@@ -52,7 +55,23 @@ void TfrmTarimetar::Render(const CounterViewState& state) {
   // which never reaches the captions of the program's windows.
   setWindowIconText(ToQString(state.applicationTitle));
   renderTray(state);
+  renderGauges(state.gauges);
   renderCommands(state);
+}
+
+void TfrmTarimetar::renderGauges(const GaugeState& gauges) {
+  const auto toInt = [](std::uint32_t value) {
+    return static_cast<int>(std::min<std::uint32_t>(value, INT_MAX));
+  };
+  // A range of 0..0 would make the bar show "busy"; an empty bar is meant.
+  const int top = std::max(1, toInt(gauges.maximum));
+  const std::pair<const char*, std::uint32_t> bars[] = {{"grfDL", gauges.download},
+                                                        {"grfUL", gauges.upload}};
+  for (const auto& [name, value] : bars) {
+    auto* bar = findChild<QProgressBar*>(QString::fromLatin1(name));
+    bar->setRange(0, top);
+    bar->setValue(std::min(toInt(value), top));
+  }
 }
 
 void TfrmTarimetar::renderTray(const CounterViewState& state) {

@@ -35,22 +35,6 @@ QString ToQString(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// ---- Gauges ----
-
-void QtGauges::SetGauges(std::uint32_t maximum, std::uint32_t download, std::uint32_t upload) {
-  if (!window_) return;
-  const auto toInt = [](std::uint32_t value) { return static_cast<int>(std::min<std::uint32_t>(value, INT_MAX)); };
-  // A range of 0..0 would make the bar show "busy"; an empty bar is meant.
-  const int top = std::max(1, toInt(maximum));
-  const std::pair<const char*, std::uint32_t> gauges[] = {{"grfDL", download}, {"grfUL", upload}};
-  for (const auto& [name, value] : gauges) {
-    auto* bar = window_->findChild<QProgressBar*>(QString::fromLatin1(name));
-    if (bar == nullptr) continue;
-    bar->setRange(0, top);
-    bar->setValue(std::min(toInt(value), top));
-  }
-}
-
 // ---- Waiting ----
 
 void WaitWithEventsRunning(int milliseconds) {
@@ -59,38 +43,27 @@ void WaitWithEventsRunning(int milliseconds) {
   loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-// ---- Telephony ----
-
-TapiLineMonitor::TapiLineMonitor(TelephonyWatcher& watcher, TelephonyLine& line, QObject* owner)
-    : watcher_(watcher), poll_(new QTimer(owner)) {
-  poll_->setObjectName(QStringLiteral("timerTapiPoll"));
-  poll_->setInterval(kPollIntervalMs);
-  QObject::connect(poll_, &QTimer::timeout, poll_, [&line] { line.Poll(); });
-}
-
-void TapiLineMonitor::OpenTapi() {
-  watcher_.OpenTapi();
-  if (watcher_.TapiOpen()) poll_->start();
-}
-
-void TapiLineMonitor::CloseTapi() {
-  poll_->stop();
-  watcher_.CloseTapi();
-}
-
-bool TapiLineMonitor::TapiOpen() const { return watcher_.TapiOpen(); }
-bool TapiLineMonitor::CallInProgress() const { return watcher_.CallInProgress(); }
-
 // ---- Scheduler ----
 
-QtScheduler::QtScheduler(QObject* owner) {
-  const std::pair<TimerId, const char*> timers[] = {{TimerId::CountingTick, "tarimetarTimer"},
-                                                    {TimerId::DialUpPoll, "TimerDialUP"}};
-  for (const auto& [id, name] : timers) {
-    auto* timer = new QTimer(owner);
-    timer->setObjectName(QString::fromLatin1(name));
-    timer->setInterval(kIntervalMs);
-    timers_[id] = timer;
+QtScheduler::QtScheduler() {
+  const struct {
+    TimerId id;
+    const char* name;
+    int intervalMs;
+  } timers[] = {{TimerId::CountingTick, "tarimetarTimer", 1000},
+                {TimerId::DialUpPoll, "TimerDialUP", 1000},
+                {TimerId::TelephonyPoll, "timerTapiPoll", 500}};
+  for (const auto& entry : timers) {
+    auto* timer = new QTimer(&holder_);
+    timer->setObjectName(QString::fromLatin1(entry.name));
+    timer->setInterval(entry.intervalMs);
+    timers_[entry.id] = timer;
+  }
+}
+
+void QtScheduler::MoveTimersTo(QObject* owner) {
+  for (auto& [id, timer] : timers_) {
+    if (timer) timer->setParent(owner);
   }
 }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "domain/ports/connection_logger.h"
-#include "domain/ports/gauges.h"
 #include "domain/ports/messages.h"
 #include "domain/ports/scheduler.h"
 #include "domain/ports/shell.h"
@@ -33,17 +32,20 @@ class TelephonyWatcher;
 QString ToQString(const std::string& utf8);
 QString ToQString(std::string_view utf8);
 
-// The counter's one-second timers: QTimers named "tarimetarTimer" (the
-// counting tick) and "TimerDialUP" (the dial-up watcher), children of owner.
+// The counter's timers: QTimers named "tarimetarTimer" (the counting tick),
+// "TimerDialUP" (the dial-up watcher) and "timerTapiPoll" (the telephony
+// line), children of owner.
 class QtScheduler final : public Scheduler {
  public:
-  static constexpr int kIntervalMs = 1000;
-
-  explicit QtScheduler(QObject* owner);
+  QtScheduler();
+  // The timers become owner's children (the main window's, where tests
+  // look for them by name).
+  void MoveTimersTo(QObject* owner);
   void SetHandler(TimerId timer, std::function<void()> handler) override;
   void SetTimerEnabled(TimerId timer, bool enabled) override;
 
  private:
+  QObject holder_;  // owns the timers until they move
   std::map<TimerId, QPointer<QTimer>> timers_;
 };
 
@@ -56,6 +58,7 @@ class QtMessages final : public Messages {
  public:
   explicit QtMessages(QWidget* parent, const TextSource* texts = nullptr)
       : parent_(parent), texts_(texts) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
 
   void Information(const std::string& text) override;
   bool Confirm(const std::string& text) override;
@@ -90,40 +93,10 @@ class QtShell final : public Shell {
   bool FileExists(const std::string& path) const override;
 };
 
-// The transfer gauges "grfDL" and "grfUL", progress bars among the window's
-// children.
-class QtGauges final : public TransferGauges {
- public:
-  explicit QtGauges(QWidget* window) : window_(window) {}
-  void SetGauges(std::uint32_t maximum, std::uint32_t download, std::uint32_t upload) override;
-
- private:
-  QPointer<QWidget> window_;
-};
-
 // Waits the given time while the event loop keeps running: the window
 // repaints and the timers tick. User input waits until the time is over,
 // so no command can run in the middle of the caller's steps.
 void WaitWithEventsRunning(int milliseconds);
-
-// The telephony line monitor as the settings switch it: the watcher of
-// line 0, whose call states are polled on the user-interface thread while
-// the line is open.
-class TapiLineMonitor final : public TelephonyControl {
- public:
-  static constexpr int kPollIntervalMs = 500;
-
-  TapiLineMonitor(TelephonyWatcher& watcher, TelephonyLine& line, QObject* owner);
-
-  void OpenTapi() override;
-  void CloseTapi() override;
-  bool TapiOpen() const override;
-  bool CallInProgress() const override;
-
- private:
-  TelephonyWatcher& watcher_;
-  QTimer* poll_;
-};
 
 // Logs nothing: for a window whose connections go to the log files of its
 // log directory.

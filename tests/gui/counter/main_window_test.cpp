@@ -20,6 +20,7 @@
 #include "domain/counting.h"
 #include "domain/settings.h"
 #include "domain/tariff.h"
+#include "gui/counter/counter_program.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/two_panel_bar.h"
 #include "gui/counter/web_page.h"
@@ -38,11 +39,11 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TfrmTarimetar& Window() {
-    if (!window_) {
-      window_ = std::make_unique<TfrmTarimetar>(
-          CounterServices{clock_, settings_, logger_, statistics_, dialup_, sound_, shell_, texts_});
+    if (!program_) {
+      program_ = std::make_unique<CounterProgram>(CounterServices{
+          clock_, settings_, logger_, statistics_, dialup_, sound_, shell_, texts_});
     }
-    return *window_;
+    return program_->window();
   }
 
   QAction* Action(const char* name) {
@@ -77,7 +78,7 @@ class MainWindowTest : public ::testing::Test {
   BuiltinTexts texts_;
 
  private:
-  std::unique_ptr<TfrmTarimetar> window_;
+  std::unique_ptr<CounterProgram> program_;
 };
 
 TEST_F(MainWindowTest, CreatesTheNamedControlsInTheirInitialState) {
@@ -111,7 +112,7 @@ TEST_F(MainWindowTest, CreatesTheNamedControlsInTheirInitialState) {
 // The window shows what the view state holds: status line, panels, caption,
 // tray; the tray's connection-type entry carries the command's caption.
 TEST_F(MainWindowTest, RendersTheViewState) {
-  CounterView& view = Window().view();
+  CounterView& view = Window().session().view();
   view.SetStatusLine("Na vezi... (\"Stop\" za kraj)");
   view.SetPanelText(DisplayLine::Cost, 1, "Cijena:  0.18");
   view.SetWindowCaption("00:00:16");
@@ -252,15 +253,15 @@ TEST_F(MainWindowTest, EnterOnTheExitQuestionAnswersYes) {
 
 TEST_F(MainWindowTest, NextConnectionTypeWrapsFromTheLastToTheFirst) {
   Window().show();
-  Window().tariff().CurrentType = 35;
+  Window().session().tariff().CurrentType = 35;
   Action("menVeza")->trigger();
-  EXPECT_EQ(Window().tariff().CurrentType, 1);
+  EXPECT_EQ(Window().session().tariff().CurrentType, 1);
   EXPECT_EQ(Panel("StatusBar1", 0), "Gradska veza");
   EXPECT_EQ(Action("popVrstaVeze")->text(), "Vrsta veze (Gradska veza)");
   EXPECT_NE(Window().trayIcon()->toolTip().indexOf("Gradska veza"), -1);
 
   Action("popVrstaVeze")->trigger();
-  EXPECT_EQ(Window().tariff().CurrentType, 2);
+  EXPECT_EQ(Window().session().tariff().CurrentType, 2);
 }
 
 TEST_F(MainWindowTest, ClosingHidesTheWindowWhileCountingGoesOn) {
@@ -270,7 +271,7 @@ TEST_F(MainWindowTest, ClosingHidesTheWindowWhileCountingGoesOn) {
   EXPECT_FALSE(Window().close());  // the close is refused
   EXPECT_FALSE(Window().isVisible());
   EXPECT_FALSE(Window().isMarkedVisible());
-  EXPECT_TRUE(Window().flags().counting);
+  EXPECT_TRUE(Window().session().flags().counting);
   EXPECT_TRUE(Timer("tarimetarTimer")->isActive());
 
   Tick(70);  // a HiNet day impulse is 60 s long
@@ -291,14 +292,14 @@ TEST_F(MainWindowTest, ExitWhileCountingAsksFirst) {
     logger_.logged.clear();
     Window();
     QSignalSpy exits(&Window(), &TfrmTarimetar::exitConfirmed);
-    if (!Window().flags().counting) Action("menStart")->trigger();
+    if (!Window().session().flags().counting) Action("menStart")->trigger();
     Tick(3);
     QtMessages::SetNextAnswer(c.answer);
     Action("menIzlaz")->trigger();
     EXPECT_EQ(QtMessages::LastText().toStdString(),
               "Još uvijek ste na vezi. Da li ste sigurni da želite izaći iz programa?");
     EXPECT_EQ(exits.count(), c.exits ? 1 : 0);
-    EXPECT_EQ(Window().flags().counting, !c.exits);
+    EXPECT_EQ(Window().session().flags().counting, !c.exits);
     EXPECT_EQ(logger_.logged.size(), c.exits ? 1U : 0U);
   }
 }
@@ -318,7 +319,7 @@ TEST_F(MainWindowTest, SessionEndLogsTheCountedConnection) {
   Action("menStart")->trigger();
   Tick(5);
   Window().sessionEnding();
-  EXPECT_FALSE(Window().flags().counting);
+  EXPECT_FALSE(Window().session().flags().counting);
   ASSERT_EQ(logger_.logged.size(), 1U);
   EXPECT_EQ(logger_.logged[0].impulses, 1);
 
@@ -360,11 +361,11 @@ TEST_F(MainWindowTest, DisconnectAtImpulseEndIsArmedOnlyWhileCounting) {
 
   Action("menStart")->trigger();
   Action("menDisconnectImpulse")->trigger();
-  EXPECT_TRUE(Window().flags().disconnectAtImpulseEnd);
+  EXPECT_TRUE(Window().session().flags().disconnectAtImpulseEnd);
   EXPECT_TRUE(Action("menDisconnectImpulse")->isChecked());
 
   Action("menDisconnectImpulse")->trigger();
-  EXPECT_FALSE(Window().flags().disconnectAtImpulseEnd);
+  EXPECT_FALSE(Window().session().flags().disconnectAtImpulseEnd);
   EXPECT_FALSE(Action("menDisconnectImpulse")->isChecked());
 
   Action("menDisconnect")->trigger();

@@ -35,7 +35,8 @@ class QtPortsTest : public ::testing::Test {
 
 TEST_F(QtPortsTest, SchedulerRunsItsNamedTimersHandlers) {
   QObject owner;
-  QtScheduler scheduler(&owner);
+  QtScheduler scheduler;
+  scheduler.MoveTimersTo(&owner);
   auto* tick = owner.findChild<QTimer*>(QStringLiteral("tarimetarTimer"));
   auto* dialup = owner.findChild<QTimer*>(QStringLiteral("TimerDialUP"));
   ASSERT_NE(tick, nullptr);
