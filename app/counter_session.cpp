@@ -124,7 +124,7 @@ void CounterSession::StartStop() {
   const bool starting = !flags_.counting;
   controller_.StartStop();
   if (!starting) return;
-  options_.chkDetect = options_.chkDetectProzor = options_.chkDetectVrsta = false;
+  options_.detectTapi = options_.detectDialUp = options_.detectConnectionType = false;
 }
 
 void CounterSession::SaveWindowPlacement() {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/connection_logging.h"
-#include "app/options_model.h"
+#include "app/options_view_model.h"
 #include "app/settings_loader.h"
 #include "domain/controller.h"
 #include "domain/counter_view.h"
@@ -107,7 +107,7 @@ class CounterSession {
   CountingEngine& engine() { return engine_; }
   AssociationList& associations() { return associations_; }
   // What the options dialog and the connect dialog show and edit.
-  OptionsModel& options() { return options_; }
+  OptionsViewModel& options() { return options_; }
   // The telephony line monitor (call detection) the settings switch.
   TelephonyControl& telephony();
   // Null without a tariff file (tests over fakes).
@@ -133,7 +133,7 @@ class CounterSession {
   CountingEngine engine_;
   CounterController controller_;
   AssociationList associations_;
-  OptionsModel options_{associations_};
+  OptionsViewModel options_{associations_};
   std::function<void()> cancelOptions_;
   CountingDetectionActions actions_;
   NoTelephony noTelephony_;

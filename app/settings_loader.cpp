@@ -39,7 +39,7 @@ std::string DefaultConnectSound(const std::string& programDirectory) {
 }
 
 SettingsLoader::SettingsLoader(Tariff& tariff, CounterSettings& settings, CounterFlags& flags,
-                               OptionsModel& model, SettingsLoaderPorts ports,
+                               OptionsViewModel& model, SettingsLoaderPorts ports,
                                std::string programDirectory, std::string tariffFile)
     : tariff_(tariff),
       settings_(settings),
@@ -120,17 +120,17 @@ void SettingsLoader::LoadSettings() {
   model_.alarmSound = {ReadBool("AlarmSound", false), ReadText("AlarmSoundDat")};
   settings_.AlarmSound = model_.alarmSound.checked;
   settings_.AlarmSoundDat = model_.alarmSound.path;
-  model_.chkAlwaysOnTop = ReadBool("AlwaysOnTop", false);
-  ports_.window.SetAlwaysOnTop(model_.chkAlwaysOnTop);
-  model_.chkSetCaptions = ReadBool("SetCaption", false);
-  settings_.SetCaption = model_.chkSetCaptions;
+  model_.alwaysOnTop = ReadBool("AlwaysOnTop", false);
+  ports_.window.SetAlwaysOnTop(model_.alwaysOnTop);
+  model_.setCaptions = ReadBool("SetCaption", false);
+  settings_.SetCaption = model_.setCaptions;
   LoadPrograms();
-  model_.chkSplash = ReadBool("Splash", true);
-  model_.chkProzor = settings_.WindowPos = ReadBool("WindowPos", true);
-  model_.chkHrvatski = true;
+  model_.showSplash = ReadBool("Splash", true);
+  model_.rememberWindowPosition = settings_.WindowPos = ReadBool("WindowPos", true);
+  model_.croatianCharacters = true;
   ApplySystemTray();
-  model_.chkRunStartup = ReadBool("Startup", true);
-  ports_.autostart.SetEnabled(model_.chkRunStartup);
+  model_.runAtStartup = ReadBool("Startup", true);
+  ports_.autostart.SetEnabled(model_.runAtStartup);
   ApplyDialUpDetection();
   ApplyTapiDetection();
   LoadAlarmAndStartLength();
@@ -160,7 +160,7 @@ void SettingsLoader::LoadSounds() {
   load(model_.partImpulse, "PartImpulseSound", false, "PartImpulseSoundDat");
   model_.partImpulseEndPath = ReadText("PartImpulseEndSoundDat");
   const int period = ReadInt("PartImpulseSoundPeriod", 15);
-  model_.edtPartSeconds = std::to_string(period);
+  model_.partImpulsePeriod = period;
 
   settings_.ConnectSound = model_.connectSound.checked;
   settings_.ConnectSoundDat = model_.connectSound.path;
@@ -175,9 +175,10 @@ void SettingsLoader::LoadSounds() {
 }
 
 void SettingsLoader::ApplyTransparency() {
-  model_.trackTrans = std::clamp(ReadInt("Transparency", kMaxTransparency), kMinTransparency, kMaxTransparency);
-  model_.trackTransEnabled = ports_.window.TransparencyAvailable();
-  if (model_.trackTransEnabled) ports_.window.SetTransparency(model_.trackTrans);
+  model_.transparency =
+      std::clamp(ReadInt("Transparency", kMaxTransparency), kMinTransparency, kMaxTransparency);
+  model_.transparencyAvailable = ports_.window.TransparencyAvailable();
+  if (model_.transparencyAvailable) ports_.window.SetTransparency(model_.transparency);
 }
 
 void SettingsLoader::LoadPrograms() {
@@ -190,17 +191,17 @@ void SettingsLoader::LoadPrograms() {
 // stored, so later starts stay in the notification area.
 void SettingsLoader::ApplySystemTray() {
   if (SettingExists(ports_.store, "SystemTray")) {
-    model_.chkSystemTray = ReadBool("SystemTray", true);
-    if (!model_.chkSystemTray) ports_.window.ShowMainWindowAtStart();
+    model_.startInTray = ReadBool("SystemTray", true);
+    if (!model_.startInTray) ports_.window.ShowMainWindowAtStart();
     return;
   }
-  model_.chkSystemTray = true;
+  model_.startInTray = true;
   ports_.window.ShowMainWindowAtStart();
   WriteBoolSetting(ports_.store, "SystemTray", true);
 }
 
 void SettingsLoader::ApplyDialUpDetection() {
-  model_.chkDetectProzor = settings_.DetectDialUp = ReadBool("DetectDialUp", true);
+  model_.detectDialUp = settings_.DetectDialUp = ReadBool("DetectDialUp", true);
   if (!flags_.counting) {
     ports_.scheduler.SetTimerEnabled(TimerId::DialUpPoll, settings_.DetectDialUp);
     ports_.view.SetEnabled(Command::Start, !settings_.DetectDialUp);
@@ -209,14 +210,15 @@ void SettingsLoader::ApplyDialUpDetection() {
     }
     flags_.manualMode = !settings_.DetectDialUp;
   }
-  model_.chkDetectVrsta = settings_.DetectConnectionType = ReadBool("DetectConnectionType", true);
+  model_.detectConnectionType = settings_.DetectConnectionType =
+      ReadBool("DetectConnectionType", true);
   if (settings_.DetectConnectionType && !flags_.counting) {
     ports_.scheduler.SetTimerEnabled(TimerId::DialUpPoll, true);
   }
 }
 
 void SettingsLoader::ApplyTapiDetection() {
-  model_.chkDetect = settings_.DetectTapi = ReadBool("DetectTapi", false);
+  model_.detectTapi = settings_.DetectTapi = ReadBool("DetectTapi", false);
   if (flags_.counting) return;
   if (ports_.telephony.TapiOpen()) ports_.telephony.CloseTapi();
   const bool callInProgress = ports_.telephony.CallInProgress();
@@ -235,13 +237,13 @@ void SettingsLoader::ApplyTapiDetection() {
 }
 
 void SettingsLoader::LoadAlarmAndStartLength() {
-  model_.chkDatoteka = settings_.AutoWrite = ReadBool("AutoWrite", true);
-  model_.chkAlarm = settings_.Alarm = ReadBool("Alarm", false);
+  model_.logAutomatically = settings_.AutoWrite = ReadBool("AutoWrite", true);
+  model_.alarm = settings_.Alarm = ReadBool("Alarm", false);
   if (flags_.counting) return;
   settings_.AlarmAmount = ReadInt("AlarmAmount", 5);
   settings_.StartLength = ReadInt("StartLength", 15);
-  model_.edtAlarm = std::to_string(settings_.AlarmAmount);
-  model_.edtDuzina = std::to_string(settings_.StartLength);
+  model_.alarmAmount = settings_.AlarmAmount;
+  model_.startLength = settings_.StartLength;
 }
 
 // A stored position off the right or bottom of the screen is pulled back so
@@ -262,7 +264,7 @@ void SettingsLoader::RestorePlacement() {
 void SettingsLoader::LoadTariff(std::string_view bytes) {
   const TariffFileContent content = ParseTariffFile(bytes);
   tariff_.ImpulseCost = content.impulseCost;
-  model_.edtCijena = FormatImpulseCost(content.impulseCost);
+  model_.impulseCost = content.impulseCost;
   ApplyTariffTypes(content, tariff_);
   model_.SetTypeNames(tariff_.ConnectionTypes);
   if (firstLoad_) {
@@ -288,7 +290,7 @@ void SettingsLoader::LoadAssociations(const TariffFileContent& content) {
   if (list.Empty()) {
     // Switched off for this run only; the stored value stays.
     settings_.DetectConnectionType = false;
-    model_.chkDetectVrsta = false;
+    model_.detectConnectionType = false;
   }
 }
 
@@ -298,7 +300,7 @@ void SettingsLoader::LoadAssociations(const TariffFileContent& content) {
 void SettingsLoader::CreateTariffFile() {
   LoadDefaultTariff(tariff_);
   model_.SetTypeNames(tariff_.ConnectionTypes);
-  model_.edtCijena = FormatImpulseCost(tariff_.ImpulseCost);
+  model_.impulseCost = tariff_.ImpulseCost;
   const SaveOutcome outcome = SaveSettings();
   if (outcome == SaveOutcome::Saved && FileExists(tariffFile_) && !creatingTariffFile_) {
     creatingTariffFile_ = true;

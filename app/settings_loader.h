@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/options_view_model.h"
 #include "domain/counting.h"
 #include "domain/indicators.h"
 #include "domain/ports/autostart.h"
@@ -13,7 +14,6 @@
 #include "domain/settings.h"
 #include "domain/tariff.h"
 #include "storage/tariff_file.h"
-#include "app/options_model.h"
 
 // The two settings loaders and the settings writer: the registry values and
 // the tariff file brought into the running state and the options model, and
@@ -57,7 +57,7 @@ class SettingsLoader {
  public:
   // tariffFile is fixed for the run (see TariffFilePath).
   SettingsLoader(Tariff& tariff, CounterSettings& settings, CounterFlags& flags,
-                 OptionsModel& model, SettingsLoaderPorts ports, std::string programDirectory,
+                 OptionsViewModel& model, SettingsLoaderPorts ports, std::string programDirectory,
                  std::string tariffFile);
 
   // Fills the association list from the system's
@@ -111,7 +111,7 @@ class SettingsLoader {
   Tariff& tariff_;
   CounterSettings& settings_;
   CounterFlags& flags_;
-  OptionsModel& model_;
+  OptionsViewModel& model_;
   SettingsLoaderPorts ports_;
   Indicators indicators_;
   std::string programDirectory_;

@@ -52,14 +52,14 @@ class CounterSessionTest : public ::testing::Test {
 // boxes off and is logged when stopped.
 TEST_F(CounterSessionTest, ManualCountRunsOnTheCountingTick) {
   CounterSession& session = Session();
-  OptionsModel& options = session.options();
-  options.chkDetect = options.chkDetectProzor = options.chkDetectVrsta = true;
+  OptionsViewModel& options = session.options();
+  options.detectTapi = options.detectDialUp = options.detectConnectionType = true;
   ASSERT_TRUE(session.view().State().Of(Command::Start).enabled);
 
   session.StartStop();
   EXPECT_TRUE(scheduler.IsEnabled(TimerId::CountingTick));
   EXPECT_EQ(session.view().State().Of(Command::Start).caption, "Stop");
-  EXPECT_FALSE(options.chkDetect || options.chkDetectProzor || options.chkDetectVrsta);
+  EXPECT_FALSE(options.detectTapi || options.detectDialUp || options.detectConnectionType);
   Tick();
   Tick();
   EXPECT_EQ(session.view().State().Panel(DisplayLine::Cost, 0), "Impulsi: 1");

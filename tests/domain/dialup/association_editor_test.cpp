@@ -14,7 +14,7 @@ std::vector<Row> Rows(const AssociationList& list) {
   std::vector<Row> rows;
   for (int r = 0; r < list.Count(); ++r) {
     const auto i = static_cast<std::size_t>(r);
-    rows.emplace_back(list.listDetektiraj()[i], list.WorkdayTypeIndexes()[i],
+    rows.emplace_back(list.EntryNames()[i], list.WorkdayTypeIndexes()[i],
                       list.WeekendTypeIndexes()[i]);
   }
   return rows;
@@ -24,7 +24,7 @@ class AssociationEditorTest : public ::testing::Test {
  protected:
   AssociationEditorTest() {
     // The connect dialog's entry list follows the names.
-    list.AddListener([this] { connectDialogEntries = list.listDetektiraj(); });
+    list.AddListener([this] { connectDialogEntries = list.EntryNames(); });
   }
 
   AssociationList list;

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/options_model.h"
+#include "app/options_view_model.h"
 #include "common/datetime.h"
 #include "domain/counting.h"
 #include "domain/settings.h"
@@ -76,7 +76,7 @@ TEST_F(MainWindowSettingsTest, FirstStartCreatesTheTariffShowsTheWindowAndWaitsF
   EXPECT_TRUE(QFile::exists(TariffFile()));
   EXPECT_TRUE(window.isMarkedVisible());
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(window.session().options().cbVrsta.size(), 35U);
+  EXPECT_EQ(window.session().options().typeNames.size(), 35U);
   EXPECT_TRUE(ReadBoolSetting(settings_, "SystemTray", false));
   ASSERT_FALSE(autostart_.calls.empty());
   EXPECT_TRUE(autostart_.calls.back());
@@ -112,14 +112,14 @@ TEST_F(MainWindowSettingsTest, ClosingAndExitingStoreThePlacementTypeAndViewLine
 TEST_F(MainWindowSettingsTest, ManualStartUnticksTheDetectionBoxesOfTheOptions) {
   TfrmTarimetar& window = Window();
   window.loadSettingsAtStart();
-  OptionsModel& options = window.session().options();
-  options.chkDetect = options.chkDetectProzor = options.chkDetectVrsta = true;
+  OptionsViewModel& options = window.session().options();
+  options.detectTapi = options.detectDialUp = options.detectConnectionType = true;
   window.session().view().SetEnabled(Command::Start, true);
   Action("menStart")->trigger();
   ASSERT_TRUE(window.session().flags().counting);
-  EXPECT_FALSE(options.chkDetect);
-  EXPECT_FALSE(options.chkDetectProzor);
-  EXPECT_FALSE(options.chkDetectVrsta);
+  EXPECT_FALSE(options.detectTapi);
+  EXPECT_FALSE(options.detectDialUp);
+  EXPECT_FALSE(options.detectConnectionType);
   Action("menStart")->trigger();
 }
 
