@@ -19,15 +19,17 @@ struct CounterSession::Detection {
         telephony(
             session.flags_, session.actions_,
             TelephonyWatcherPorts{system.line, session.view_, session.onceMessages_, s.texts}),
-        monitor(telephony, system.line, s.scheduler) {}
+        monitor(telephony, system.line, session.scheduler_) {}
 
   DialupWatcher watcher;
   TelephonyWatcher telephony;
   TelephonyMonitor monitor;
 };
 
-CounterSession::CounterSession(SessionServices services)
+CounterSession::CounterSession(SessionServices services, Messages& messages, Scheduler& scheduler)
     : services_(std::move(services)),
+      messages_(messages),
+      scheduler_(scheduler),
       fileLogger_(MakeFileLogger()),
       indicators_(view_, services_.texts, tariff_),
       transferPanels_(services_.statistics, flags_, view_, view_, services_.texts),
@@ -37,11 +39,11 @@ CounterSession::CounterSession(SessionServices services)
         if (cancelOptions_) cancelOptions_();
       }) {
   engine_.SetTransferPanels(&transferPanels_);
-  services_.scheduler.SetHandler(TimerId::CountingTick, [this] { engine_.OnTick(); });
+  scheduler_.SetHandler(TimerId::CountingTick, [this] { engine_.OnTick(); });
   if (services_.dialupSystem) {
     detection_ = std::make_unique<Detection>(*this, services_, *services_.dialupSystem);
     controller_.SetCloseTapi([this] { detection_->monitor.CloseTapi(); });
-    services_.scheduler.SetHandler(TimerId::DialUpPoll, [this] { detection_->watcher.OnTick(); });
+    scheduler_.SetHandler(TimerId::DialUpPoll, [this] { detection_->watcher.OnTick(); });
   }
   // The presets first, whole, so that a tariff file without connection
   // types leaves usable ones.
@@ -55,15 +57,15 @@ CounterSession::~CounterSession() {
 CounterPorts CounterSession::Ports() {
   ConnectionLogger& logger = fileLogger_ ? *fileLogger_ : services_.logger;
   const SessionServices& s = services_;
-  return CounterPorts{s.clock,      view_,    s.scheduler, s.messages, s.sound,
-                      s.statistics, s.dialup, logger,      s.texts};
+  return CounterPorts{s.clock,      view_,    scheduler_, messages_, s.sound,
+                      s.statistics, s.dialup, logger,     s.texts};
 }
 
 std::unique_ptr<FileConnectionLogger> CounterSession::MakeFileLogger() {
   if (services_.logDirectory.empty()) return nullptr;
   const SessionServices& s = services_;
   return std::make_unique<FileConnectionLogger>(
-      s.logDirectory, settings_, flags_, LoggerPorts{s.messages, s.texts, s.statistics, s.clock});
+      s.logDirectory, settings_, flags_, LoggerPorts{messages_, s.texts, s.statistics, s.clock});
 }
 
 TelephonyControl& CounterSession::telephony() {
@@ -77,8 +79,8 @@ void CounterSession::AttachWindow(MainWindowPlacement& placement) {
   if (services_.tariffFile.empty() || !services_.autostart) return;
   loader_ = std::make_unique<SettingsLoader>(
       tariff_, settings_, flags_, options_,
-      SettingsLoaderPorts{services_.settings, view_, services_.scheduler, services_.messages,
-                          services_.texts, placement, *services_.autostart, telephony()},
+      SettingsLoaderPorts{services_.settings, view_, scheduler_, messages_, services_.texts,
+                          placement, *services_.autostart, telephony()},
       services_.programDirectory, services_.tariffFile);
   if (services_.dialupSystem) {
     loader_->SetAddSystemEntries([this] {

@@ -47,8 +47,6 @@ struct SessionServices {
   DialupControl& dialup;
   SoundPlayer& sound;
   const TextSource& texts;
-  Messages& messages;
-  Scheduler& scheduler;
   // Without the system's dial-up networking nothing is detected.
   DialupSystem* dialupSystem = nullptr;
   // When set, finished connections are appended to the log files in this
@@ -64,7 +62,8 @@ struct SessionServices {
 
 class CounterSession {
  public:
-  explicit CounterSession(SessionServices services);
+  // messages and scheduler come with the toolkit the session runs under.
+  CounterSession(SessionServices services, Messages& messages, Scheduler& scheduler);
   ~CounterSession();
   CounterSession(const CounterSession&) = delete;
   CounterSession& operator=(const CounterSession&) = delete;
@@ -98,7 +97,7 @@ class CounterSession {
   void ShowProductName() { indicators_.ShowProductName(); }
 
   CounterView& view() { return view_; }
-  Messages& messages() { return services_.messages; }
+  Messages& messages() { return messages_; }
   SettingsStore& store() { return services_.settings; }
   const TextSource& texts() const { return services_.texts; }
   Tariff& tariff() { return tariff_; }
@@ -121,9 +120,11 @@ class CounterSession {
   void ApplyManualMode();
 
   SessionServices services_;
+  Messages& messages_;
+  Scheduler& scheduler_;
   CounterView view_;
   // A failure met again at every settings load is reported once.
-  OnceMessages onceMessages_{services_.messages};
+  OnceMessages onceMessages_{messages_};
   Tariff tariff_;
   CounterSettings settings_;
   CounterFlags flags_;

@@ -10,30 +10,23 @@ void CounterView::SetObserver(CounterViewObserver* observer) {
   Publish();
 }
 
-void CounterView::SetStatusLine(const std::string& text) {
-  if (state_.statusLine == text) return;
-  state_.statusLine = text;
+template <typename T>
+void CounterView::Update(T& shown, const T& value) {
+  if (shown == value) return;
+  shown = value;
   Publish();
 }
+
+void CounterView::SetStatusLine(const std::string& text) { Update(state_.statusLine, text); }
 
 void CounterView::SetPanelText(DisplayLine line, int panel, const std::string& text) {
-  std::string& shown =
-      state_.lines[static_cast<std::size_t>(line)][static_cast<std::size_t>(panel)];
-  if (shown == text) return;
-  shown = text;
-  Publish();
+  Update(state_.lines[static_cast<std::size_t>(line)][static_cast<std::size_t>(panel)], text);
 }
 
-void CounterView::SetWindowCaption(const std::string& text) {
-  if (state_.caption == text) return;
-  state_.caption = text;
-  Publish();
-}
+void CounterView::SetWindowCaption(const std::string& text) { Update(state_.caption, text); }
 
 void CounterView::SetApplicationTitle(const std::string& text) {
-  if (state_.applicationTitle == text) return;
-  state_.applicationTitle = text;
-  Publish();
+  Update(state_.applicationTitle, text);
 }
 
 void CounterView::SetTray(const std::string& iconName, const std::string& tip) {
@@ -44,28 +37,18 @@ void CounterView::SetTray(const std::string& iconName, const std::string& tip) {
 }
 
 void CounterView::SetGauges(std::uint32_t maximum, std::uint32_t download, std::uint32_t upload) {
-  const GaugeState gauges{maximum, download, upload};
-  if (state_.gauges == gauges) return;
-  state_.gauges = gauges;
-  Publish();
+  Update(state_.gauges, GaugeState{maximum, download, upload});
 }
 
 void CounterView::SetEnabled(Command command, bool enabled) {
-  if (Of(command).enabled == enabled) return;
-  Of(command).enabled = enabled;
-  Publish();
+  Update(Of(command).enabled, enabled);
 }
-
 void CounterView::SetChecked(Command command, bool checked) {
-  if (Of(command).checked == checked) return;
-  Of(command).checked = checked;
-  Publish();
+  Update(Of(command).checked, checked);
 }
 
 void CounterView::SetCaption(Command command, const std::string& caption) {
-  if (Of(command).caption == caption) return;
-  Of(command).caption = caption;
-  Publish();
+  Update(Of(command).caption, caption);
 }
 
 void CounterView::BringToFront() {

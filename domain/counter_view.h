@@ -101,6 +101,9 @@ class CounterView final : public TransferGauges {
 
  private:
   CommandState& Of(Command command) { return state_.commands[static_cast<std::size_t>(command)]; }
+  // Sets shown to value and publishes, unless it already is.
+  template <typename T>
+  void Update(T& shown, const T& value);
   void Publish();
 
   CounterViewState state_;

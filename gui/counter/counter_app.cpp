@@ -49,13 +49,13 @@ struct ProgramServices {
                          QCoreApplication::applicationFilePath().toStdString()};
 
   CounterServices Services() {
-    CounterServices services{clock, settings, logger, statistics, dialup, sound, shell, texts};
+    CounterServices services{{clock, settings, logger, statistics, dialup, sound, texts}, shell};
     services.language = &texts;
     services.statisticsBinding = &statistics;
-    services.dialupSystem = &dialupSystem;
-    services.logDirectory = directories.data;
-    services.tariffFile = TariffFilePath(settings, directories.data);
-    services.autostart = &autostart;
+    services.session.dialupSystem = &dialupSystem;
+    services.session.logDirectory = directories.data;
+    services.session.tariffFile = TariffFilePath(settings, directories.data);
+    services.session.autostart = &autostart;
     return services;
   }
 };

@@ -13,26 +13,15 @@ namespace {
 // Loads the language first: every text after it is in that language.
 const TextSource& LoadLanguage(const CounterServices& services) {
   if (services.language) services.language->LangLoad();
-  return services.texts;
-}
-
-SessionServices SessionServicesOf(const CounterServices& s, Messages& messages,
-                                  Scheduler& scheduler) {
-  SessionServices session{s.clock, s.settings, s.logger, s.statistics, s.dialup,
-                          s.sound, s.texts,    messages, scheduler};
-  session.dialupSystem = s.dialupSystem;
-  session.logDirectory = s.logDirectory;
-  session.tariffFile = s.tariffFile;
-  session.autostart = s.autostart;
-  session.programDirectory = (QCoreApplication::applicationDirPath() + '/').toStdString();
-  return session;
+  return services.session.texts;
 }
 
 }  // namespace
 
 CounterProgram::CounterProgram(CounterServices services)
     : services_(services), messages_(nullptr, &LoadLanguage(services_)) {
-  session_ = std::make_unique<CounterSession>(SessionServicesOf(services_, messages_, scheduler_));
+  services_.session.programDirectory = (QCoreApplication::applicationDirPath() + '/').toStdString();
+  session_ = std::make_unique<CounterSession>(services_.session, messages_, scheduler_);
   if (services_.statisticsBinding) services_.statisticsBinding->BindStatisticsLibrary();
   window_ = std::make_unique<TfrmTarimetar>(*session_, services_.shell);
   messages_.SetParent(window_.get());

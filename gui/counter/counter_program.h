@@ -16,25 +16,13 @@ class TfrmTarimetar;
 // The services the counter uses but does not make itself; the program
 // passes the real ones, tests pass fakes (a fake clock above all).
 struct CounterServices {
-  Clock& clock;
-  SettingsStore& settings;
-  ConnectionLogger& logger;
-  StatisticsLibrary& statistics;
-  DialupControl& dialup;
-  SoundPlayer& sound;
+  SessionServices session;
   Shell& shell;
-  const TextSource& texts;
   // Loaded before any text and bound once the session exists, released
   // when the program goes. The program passes its libraries; tests over
   // fakes may leave them out.
   LanguageLibrary* language = nullptr;
   StatisticsLibraryBinding* statisticsBinding = nullptr;
-  // Without the system's dial-up networking nothing is detected.
-  DialupSystem* dialupSystem = nullptr;
-  // See SessionServices.
-  std::string logDirectory{};
-  std::string tariffFile{};
-  Autostart* autostart = nullptr;
 };
 
 // The counter put together once: the Qt adapters, the session over the

@@ -15,10 +15,9 @@ class CounterSessionTest : public ::testing::Test {
  protected:
   CounterSession& Session(bool withDialup = false) {
     if (!session_) {
-      SessionServices services{clock,      store, logger, statistics, dialup,
-                               sound,      texts, messages, scheduler};
+      SessionServices services{clock, store, logger, statistics, dialup, sound, texts};
       if (withDialup) services.dialupSystem = &system;
-      session_ = std::make_unique<CounterSession>(services);
+      session_ = std::make_unique<CounterSession>(services, messages, scheduler);
       session_->Initialize();
     }
     return *session_;

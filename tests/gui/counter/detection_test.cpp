@@ -50,10 +50,10 @@ class NoAutostart final : public Autostart {
 // and the settings loaders in a temporary directory.
 CounterServices ServicesWith(CounterServices services, DialupSystem& dialup,
                              const QTemporaryDir& dir, Autostart& autostart) {
-  services.dialupSystem = &dialup;
-  services.logDirectory = dir.path().toStdString() + "/";
-  services.tariffFile = services.logDirectory + "default35.trf";
-  services.autostart = &autostart;
+  services.session.dialupSystem = &dialup;
+  services.session.logDirectory = dir.path().toStdString() + "/";
+  services.session.tariffFile = services.session.logDirectory + "default35.trf";
+  services.session.autostart = &autostart;
   return services;
 }
 
@@ -87,10 +87,10 @@ class DetectionTest : public ::testing::Test {
       control_ = std::make_unique<DialupLinkControl>(*connections_, WaitWithEventsRunning);
       system_services_ = std::make_unique<DialupSystem>(
           DialupSystem{*connections_, entries_, press_, line_});
-      program_ = std::make_unique<CounterProgram>(
-          ServicesWith(CounterServices{clock_, settings_, logger_, statistics_, *control_, sound_,
-                                       shell_, texts_},
-                       *system_services_, logDir_, autostart_));
+      program_ = std::make_unique<CounterProgram>(ServicesWith(
+          CounterServices{{clock_, settings_, logger_, statistics_, *control_, sound_, texts_},
+                          shell_},
+          *system_services_, logDir_, autostart_));
       // The test drives every tick itself.
       for (const char* name : {"tarimetarTimer", "TimerDialUP", "timerTapiPoll"}) {
         Timer(name)->setInterval(3600 * 1000);
@@ -303,7 +303,7 @@ TEST_F(DetectionTest, WithoutPppdTheCounterWaitsAndCountsNothing) {
   DialupSystem dialup{connections, entries, press_, line};
   DialupLinkControl control(connections);
   CounterProgram windowProgram(ServicesWith(
-      CounterServices{clock_, settings_, logger_, statistics_, control, sound_, shell_, texts_},
+      CounterServices{{clock_, settings_, logger_, statistics_, control, sound_, texts_}, shell_},
       dialup, logDir_, autostart_));
   TfrmTarimetar& window = windowProgram.window();
   window.loadSettingsAtStart();

@@ -57,8 +57,8 @@ class LanguageTest : public ::testing::Test {
     program_.reset();
     ::setenv("LANG", lang, 1);
     language_ = std::make_unique<LanguageLibrary>(settings_, messages_, ProgramDirectory());
-    CounterServices services{clock_,  settings_, logger_, statistics_, dialup_,
-                             sound_,  shell_,    *language_};
+    CounterServices services{{clock_, settings_, logger_, statistics_, dialup_, sound_, *language_},
+                             shell_};
     services.language = language_.get();
     program_ = std::make_unique<CounterProgram>(services);
     return program_->window();
@@ -171,7 +171,7 @@ TEST(LanguageRulesTest, AKeyTheNewLanguageLacksKeepsTheCaptionShown) {
                  {"IDS_PROGRAM_NAME", "2"},
                  {"MAIN_FONT_NAME", "DejaVu Sans"}};
   CounterProgram windowProgram(
-      CounterServices{clock, settings, logger, statistics, dialup, sound, shell, texts});
+      CounterServices{{clock, settings, logger, statistics, dialup, sound, texts}, shell});
   TfrmTarimetar& window = windowProgram.window();
   EXPECT_EQ(MenuCaption(window, "menOpcije"), "&Settings");
   EXPECT_EQ(MenuCaption(window, "menStatistika"), "&Statistics...");
@@ -203,7 +203,7 @@ TEST(LanguageRulesTest, AManualCountKeepsOfferingStop) {
   ScriptedTexts texts;
   texts.texts = {{"IDS_MENU_START", "Go"}, {"IDS_MENU_START_STOP", "Halt"}};
   CounterProgram windowProgram(
-      CounterServices{clock, settings, logger, statistics, dialup, sound, shell, texts});
+      CounterServices{{clock, settings, logger, statistics, dialup, sound, texts}, shell});
   TfrmTarimetar& window = windowProgram.window();
   EXPECT_EQ(MenuCaption(window, "menStart"), "Go");
   window.findChild<QAction*>("menStart")->trigger();

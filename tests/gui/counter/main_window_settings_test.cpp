@@ -33,9 +33,10 @@ class MainWindowSettingsTest : public ::testing::Test {
   }
 
   CounterServices Services() {
-    CounterServices services{clock_, settings_, logger_, statistics_, dialup_, sound_, shell_, texts_};
-    services.tariffFile = TariffFile().toStdString();
-    services.autostart = &autostart_;
+    CounterServices services{{clock_, settings_, logger_, statistics_, dialup_, sound_, texts_},
+                             shell_};
+    services.session.tariffFile = TariffFile().toStdString();
+    services.session.autostart = &autostart_;
     return services;
   }
 

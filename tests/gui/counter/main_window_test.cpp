@@ -41,7 +41,7 @@ class MainWindowTest : public ::testing::Test {
   TfrmTarimetar& Window() {
     if (!program_) {
       program_ = std::make_unique<CounterProgram>(CounterServices{
-          clock_, settings_, logger_, statistics_, dialup_, sound_, shell_, texts_});
+          {clock_, settings_, logger_, statistics_, dialup_, sound_, texts_}, shell_});
     }
     return program_->window();
   }

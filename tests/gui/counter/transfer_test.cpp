@@ -81,12 +81,12 @@ TEST_F(TransferTest, TheCounterShowsAndLogsWhatTheLibraryMeasures) {
   PppdTelephonyLine line(system_.Sysroot());
   DialupLinkControl control(connections);
   DialupSystem dialup{connections, entries, press, line};
-  CounterServices services{clock, settings, logger, statistics, control, sound, shell, texts};
+  CounterServices services{{clock, settings, logger, statistics, control, sound, texts}, shell};
   services.statisticsBinding = &statistics;
-  services.dialupSystem = &dialup;
-  services.logDirectory = logDir_.path().toStdString() + "/";
-  services.tariffFile = services.logDirectory + "default35.trf";
-  services.autostart = &autostart;
+  services.session.dialupSystem = &dialup;
+  services.session.logDirectory = logDir_.path().toStdString() + "/";
+  services.session.tariffFile = services.session.logDirectory + "default35.trf";
+  services.session.autostart = &autostart;
   auto program = std::make_unique<CounterProgram>(services);
   TfrmTarimetar* window = &program->window();
   ASSERT_TRUE(statistics.IsBound());
@@ -148,7 +148,7 @@ TEST(TransferGaugesTest, GaugesShowTheRatesUpToTheLinkSpeed) {
   FakeShell shell;
   BuiltinTexts texts;
   CounterProgram windowProgram(
-      CounterServices{clock, settings, logger, statistics, dialup, sound, shell, texts});
+      CounterServices{{clock, settings, logger, statistics, dialup, sound, texts}, shell});
   TfrmTarimetar& window = windowProgram.window();
   window.show();
   auto* download = window.findChild<QProgressBar*>("grfDL");
