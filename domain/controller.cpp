@@ -14,7 +14,7 @@ CounterController::CounterController(Tariff& tariff, CounterSettings& settings,
 
 void CounterController::Initialize() {
   flags_.pendingConnectPress = false;
-  flags_.disconnectAtImpulseEnd = false;
+  engine_.SetDisconnectAtImpulseEnd(false);
   flags_.counting = false;
   flags_.secondChannelActive = false;
   flags_.isdn = false;
@@ -58,8 +58,7 @@ void CounterController::StartStop() {
 
 void CounterController::ToggleDisconnectAtImpulseEnd() {
   if (!flags_.counting) return;
-  flags_.disconnectAtImpulseEnd = !flags_.disconnectAtImpulseEnd;
-  ports_.view.SetChecked(Command::DisconnectAtImpulseEnd, flags_.disconnectAtImpulseEnd);
+  engine_.SetDisconnectAtImpulseEnd(!engine_.DisconnectAtImpulseEnd());
 }
 
 void CounterController::Disconnect() {

@@ -42,7 +42,7 @@ void CountingEngine::BeginCount() {
   flags_.counting = true;
   SetIdleControlsEnabled(false);
 
-  flags_.disconnectAtImpulseEnd = false;
+  disconnectAtImpulseEnd_ = false;
   SetDisconnectCommands(ports_.view, true);
 
   ResetCharges();
@@ -83,7 +83,7 @@ void CountingEngine::EndCount() {
   // Only offered again in manual mode; otherwise left as detection set it.
   if (flags_.manualMode) ports_.view.SetEnabled(Command::Start, true);
 
-  flags_.disconnectAtImpulseEnd = false;
+  disconnectAtImpulseEnd_ = false;
   SetDisconnectCommands(ports_.view, false);
 
   indicators_.ShowIdleTextsKeepingTotals();
@@ -112,7 +112,7 @@ void CountingEngine::OnTick() {
 
   if (Frac(previousProgress_) > Frac(main_.Progress)) SignalImpulseStart();
   if (settings_.PartImpulseSound && tariff_.CurrentType != 0) WarnBeforeImpulseEnd(now);
-  if (flags_.disconnectAtImpulseEnd) HangUpAtImpulseEnd(now);
+  if (disconnectAtImpulseEnd_) HangUpAtImpulseEnd(now);
   // The hang-up waits with the event loop running: the connection may have
   // ended meanwhile.
   if (!StillCounting(count)) return;
@@ -127,6 +127,11 @@ void CountingEngine::OnTick() {
   if (!StillCounting(count)) return;
   UpdateTrayCounting(values);
   ports_.logger.UpdateJournal(ConnectionSoFar(now));
+}
+
+void CountingEngine::SetDisconnectAtImpulseEnd(bool armed) {
+  disconnectAtImpulseEnd_ = armed;
+  ports_.view.SetChecked(Command::DisconnectAtImpulseEnd, armed);
 }
 
 void CountingEngine::StartSecondChannel() {
@@ -178,7 +183,7 @@ void CountingEngine::WarnBeforeImpulseEnd(DateTime now) {
   if (!(period + 1 < *length)) return;
   const double remaining = *length - Frac(main_.Progress) * *length;
   if (Round(remaining) + 1 != period) return;
-  if (flags_.disconnectAtImpulseEnd && !settings_.PartImpulseEndSoundDat.empty()) {
+  if (disconnectAtImpulseEnd_ && !settings_.PartImpulseEndSoundDat.empty()) {
     Play(true, settings_.PartImpulseEndSoundDat);
   } else {
     Play(true, settings_.PartImpulseSoundDat);

@@ -55,7 +55,6 @@ struct CounterFlags {
   std::int64_t isdnSpeed = 0;
   std::int32_t lastSpeed = 0;  // last connect speed the statistics library reported
   bool pendingConnectPress = false;
-  bool disconnectAtImpulseEnd = false;
 };
 
 // The connection speeds of one and two ISDN channels, in bit/s.
@@ -79,6 +78,10 @@ class CountingEngine {
   void StopSecondChannel();
   // The transfer figures refreshed on every tick; none when not set.
   void SetTransferPanels(TransferPanels* panels) { transferPanels_ = panels; }
+
+  // Arms or disarms the hang-up at the end of the impulse, and shows it.
+  void SetDisconnectAtImpulseEnd(bool armed);
+  bool DisconnectAtImpulseEnd() const { return disconnectAtImpulseEnd_; }
 
   bool Counting() const { return flags_.counting; }
   const ChannelCount& MainChannel() const { return main_; }
@@ -129,6 +132,7 @@ class CountingEngine {
   DateTime endInstant_ = 0;
   std::uint64_t countSerial_ = 0;  // raised by every BeginCount
   bool ending_ = false;            // EndCount is logging the connection
+  bool disconnectAtImpulseEnd_ = false;
 };
 
 }  // namespace tarimetar

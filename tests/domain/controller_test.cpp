@@ -19,10 +19,10 @@ class ControllerTest : public CountingFixture {
 };
 
 TEST_F(ControllerTest, InitializeDisablesTheDisconnectCommands) {
-  flags.disconnectAtImpulseEnd = true;
+  engine.SetDisconnectAtImpulseEnd(true);
   flags.pendingConnectPress = true;
   controller.Initialize();
-  EXPECT_FALSE(flags.disconnectAtImpulseEnd);
+  EXPECT_FALSE(engine.DisconnectAtImpulseEnd());
   EXPECT_FALSE(flags.pendingConnectPress);
   EXPECT_FALSE(flags.counting);
   for (const Command command : {Command::DisconnectAtImpulseEnd, Command::Disconnect}) {
@@ -111,14 +111,14 @@ TEST_F(ControllerTest, StartStopCaptionsUseLanguage) {
 
 TEST_F(ControllerTest, DisconnectAtImpulseEndTogglesOnlyWhileCounting) {
   controller.ToggleDisconnectAtImpulseEnd();
-  EXPECT_FALSE(flags.disconnectAtImpulseEnd);
+  EXPECT_FALSE(engine.DisconnectAtImpulseEnd());
 
   engine.BeginCount();
   controller.ToggleDisconnectAtImpulseEnd();
-  EXPECT_TRUE(flags.disconnectAtImpulseEnd);
+  EXPECT_TRUE(engine.DisconnectAtImpulseEnd());
   EXPECT_EQ(view.State().Of(Command::DisconnectAtImpulseEnd).checked, true);
   controller.ToggleDisconnectAtImpulseEnd();
-  EXPECT_FALSE(flags.disconnectAtImpulseEnd);
+  EXPECT_FALSE(engine.DisconnectAtImpulseEnd());
   EXPECT_EQ(view.State().Of(Command::DisconnectAtImpulseEnd).checked, false);
 }
 

@@ -168,7 +168,7 @@ TEST_P(PartImpulseWarningTest, FiresOnceWhenTheImpulseIsAboutToEnd) {
   settings.PartImpulseSoundDat = "warn.wav";
   settings.PartImpulseEndSoundDat = c.endSound;
   BeginOffBoundary();
-  flags.disconnectAtImpulseEnd = c.armed;
+  engine.SetDisconnectAtImpulseEnd(c.armed);
 
   std::vector<int> ticks;
   for (int k = 1; k <= 179; ++k) {
@@ -207,7 +207,7 @@ TEST_F(CountingTest, ArmedHangUpHappensWhenAtMostFourSecondsRemain) {
   EXPECT_EQ(dialup.hangUps, 0);
   Tick();  // 2.7 s left
   EXPECT_EQ(dialup.hangUps, 1);
-  EXPECT_TRUE(flags.disconnectAtImpulseEnd);
+  EXPECT_TRUE(engine.DisconnectAtImpulseEnd());
 }
 
 TEST_F(CountingTest, FailedHangUpAtImpulseEndIsSwallowed) {
@@ -361,7 +361,7 @@ TEST_F(CountingTest, EndCountLogsTheLastTickAndReturnsToIdle) {
   EXPECT_EQ(sound.played, std::vector<std::string>{"bye.wav"});
 
   EXPECT_FALSE(flags.counting);
-  EXPECT_FALSE(flags.disconnectAtImpulseEnd);
+  EXPECT_FALSE(engine.DisconnectAtImpulseEnd());
   EXPECT_FALSE(scheduler.IsEnabled(TimerId::CountingTick));
   EXPECT_EQ(engine.PreviousProgress(), 0);
   EXPECT_EQ(engine.MainChannel().Impulses, 0);

@@ -245,7 +245,7 @@ TEST_F(DetectionTest, HangUpAtImpulseEndLetsTheWatcherEndTheCount) {
   Second();
   ASSERT_TRUE(Window().session().flags().counting);
   Action("menDisconnectImpulse")->trigger();
-  ASSERT_TRUE(Window().session().flags().disconnectAtImpulseEnd);
+  ASSERT_TRUE(Window().session().engine().DisconnectAtImpulseEnd());
 
   // The watcher runs while the hang-up waits, sees pppd gone and ends the
   // count; the tick that hung up must leave the idle display alone.

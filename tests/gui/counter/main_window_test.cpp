@@ -361,11 +361,11 @@ TEST_F(MainWindowTest, DisconnectAtImpulseEndIsArmedOnlyWhileCounting) {
 
   Action("menStart")->trigger();
   Action("menDisconnectImpulse")->trigger();
-  EXPECT_TRUE(Window().session().flags().disconnectAtImpulseEnd);
+  EXPECT_TRUE(Window().session().engine().DisconnectAtImpulseEnd());
   EXPECT_TRUE(Action("menDisconnectImpulse")->isChecked());
 
   Action("menDisconnectImpulse")->trigger();
-  EXPECT_FALSE(Window().session().flags().disconnectAtImpulseEnd);
+  EXPECT_FALSE(Window().session().engine().DisconnectAtImpulseEnd());
   EXPECT_FALSE(Action("menDisconnectImpulse")->isChecked());
 
   Action("menDisconnect")->trigger();
