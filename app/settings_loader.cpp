@@ -8,6 +8,9 @@
 namespace tarimetar {
 namespace {
 
+// A value missing from the store reads as the built-in default.
+const CounterSettings kDefaults{};
+
 constexpr int kMinTransparency = 10;
 constexpr int kMaxTransparency = 100;
 // The type a run starts on when the tariff file exists and LastConnection
@@ -57,14 +60,14 @@ void SettingsLoader::SetAddSystemEntries(std::function<void()> addSystemEntries)
 // ---- Early loader ----
 
 void SettingsLoader::LoadCoreSettings() {
-  settings_.SetCaption = ReadBool("SetCaption", false);
-  settings_.WindowPos = ReadBool("WindowPos", true);
-  if (!flags_.counting) ApplyCoreTapi(ReadBool("DetectTapi", false));
-  settings_.AutoWrite = ReadBool("AutoWrite", true);
-  settings_.ConnectSound = ReadBool("ConnectSound", true);
-  settings_.Alarm = ReadBool("Alarm", false);
-  settings_.AlarmAmount = ReadInt("AlarmAmount", 5);
-  if (!flags_.counting) settings_.StartLength = ReadInt("StartLength", 15);
+  settings_.SetCaption = ReadBool("SetCaption", kDefaults.SetCaption);
+  settings_.WindowPos = ReadBool("WindowPos", kDefaults.WindowPos);
+  if (!flags_.counting) ApplyCoreTapi(ReadBool("DetectTapi", kDefaults.DetectTapi));
+  settings_.AutoWrite = ReadBool("AutoWrite", kDefaults.AutoWrite);
+  settings_.ConnectSound = ReadBool("ConnectSound", kDefaults.ConnectSound);
+  settings_.Alarm = ReadBool("Alarm", kDefaults.Alarm);
+  settings_.AlarmAmount = ReadInt("AlarmAmount", kDefaults.AlarmAmount);
+  if (!flags_.counting) settings_.StartLength = ReadInt("StartLength", kDefaults.StartLength);
   LoadCoreTariff();
 }
 
@@ -117,16 +120,16 @@ void SettingsLoader::ApplyLastConnection() {
 void SettingsLoader::LoadSettings() {
   LoadSounds();
   ApplyTransparency();
-  model_.alarmSound = {ReadBool("AlarmSound", false), ReadText("AlarmSoundDat")};
+  model_.alarmSound = {ReadBool("AlarmSound", kDefaults.AlarmSound), ReadText("AlarmSoundDat")};
   settings_.AlarmSound = model_.alarmSound.checked;
   settings_.AlarmSoundDat = model_.alarmSound.path;
   model_.alwaysOnTop = ReadBool("AlwaysOnTop", false);
   ports_.window.SetAlwaysOnTop(model_.alwaysOnTop);
-  model_.setCaptions = ReadBool("SetCaption", false);
+  model_.setCaptions = ReadBool("SetCaption", kDefaults.SetCaption);
   settings_.SetCaption = model_.setCaptions;
   LoadPrograms();
   model_.showSplash = ReadBool("Splash", true);
-  model_.rememberWindowPosition = settings_.WindowPos = ReadBool("WindowPos", true);
+  model_.rememberWindowPosition = settings_.WindowPos = ReadBool("WindowPos", kDefaults.WindowPos);
   model_.croatianCharacters = true;
   ApplySystemTray();
   model_.runAtStartup = ReadBool("Startup", true);
@@ -154,12 +157,13 @@ void SettingsLoader::LoadSounds() {
                      std::string_view defaultPath = {}) {
     choice = {ReadBool(flag, fallback), ReadText(path, defaultPath)};
   };
-  load(model_.connectSound, "ConnectSound", true, "ConnectSoundDat", DefaultConnectSound(programDirectory_));
-  load(model_.disconnectSound, "DisconnectSound", false, "DisconnectSoundDat");
-  load(model_.startImpulse, "ImpulseSound", false, "ImpulseSoundDat");
-  load(model_.partImpulse, "PartImpulseSound", false, "PartImpulseSoundDat");
+  load(model_.connectSound, "ConnectSound", kDefaults.ConnectSound, "ConnectSoundDat",
+       DefaultConnectSound(programDirectory_));
+  load(model_.disconnectSound, "DisconnectSound", kDefaults.DisconnectSound, "DisconnectSoundDat");
+  load(model_.startImpulse, "ImpulseSound", kDefaults.ImpulseSound, "ImpulseSoundDat");
+  load(model_.partImpulse, "PartImpulseSound", kDefaults.PartImpulseSound, "PartImpulseSoundDat");
   model_.partImpulseEndPath = ReadText("PartImpulseEndSoundDat");
-  const int period = ReadInt("PartImpulseSoundPeriod", 15);
+  const int period = ReadInt("PartImpulseSoundPeriod", kDefaults.PartImpulseSoundPeriod);
   model_.partImpulsePeriod = period;
 
   settings_.ConnectSound = model_.connectSound.checked;
@@ -201,7 +205,7 @@ void SettingsLoader::ApplySystemTray() {
 }
 
 void SettingsLoader::ApplyDialUpDetection() {
-  model_.detectDialUp = settings_.DetectDialUp = ReadBool("DetectDialUp", true);
+  model_.detectDialUp = settings_.DetectDialUp = ReadBool("DetectDialUp", kDefaults.DetectDialUp);
   if (!flags_.counting) {
     ports_.scheduler.SetTimerEnabled(TimerId::DialUpPoll, settings_.DetectDialUp);
     ports_.view.SetEnabled(Command::Start, !settings_.DetectDialUp);
@@ -211,14 +215,14 @@ void SettingsLoader::ApplyDialUpDetection() {
     flags_.manualMode = !settings_.DetectDialUp;
   }
   model_.detectConnectionType = settings_.DetectConnectionType =
-      ReadBool("DetectConnectionType", true);
+      ReadBool("DetectConnectionType", kDefaults.DetectConnectionType);
   if (settings_.DetectConnectionType && !flags_.counting) {
     ports_.scheduler.SetTimerEnabled(TimerId::DialUpPoll, true);
   }
 }
 
 void SettingsLoader::ApplyTapiDetection() {
-  model_.detectTapi = settings_.DetectTapi = ReadBool("DetectTapi", false);
+  model_.detectTapi = settings_.DetectTapi = ReadBool("DetectTapi", kDefaults.DetectTapi);
   if (flags_.counting) return;
   if (ports_.telephony.TapiOpen()) ports_.telephony.CloseTapi();
   const bool callInProgress = ports_.telephony.CallInProgress();
@@ -237,11 +241,11 @@ void SettingsLoader::ApplyTapiDetection() {
 }
 
 void SettingsLoader::LoadAlarmAndStartLength() {
-  model_.logAutomatically = settings_.AutoWrite = ReadBool("AutoWrite", true);
-  model_.alarm = settings_.Alarm = ReadBool("Alarm", false);
+  model_.logAutomatically = settings_.AutoWrite = ReadBool("AutoWrite", kDefaults.AutoWrite);
+  model_.alarm = settings_.Alarm = ReadBool("Alarm", kDefaults.Alarm);
   if (flags_.counting) return;
-  settings_.AlarmAmount = ReadInt("AlarmAmount", 5);
-  settings_.StartLength = ReadInt("StartLength", 15);
+  settings_.AlarmAmount = ReadInt("AlarmAmount", kDefaults.AlarmAmount);
+  settings_.StartLength = ReadInt("StartLength", kDefaults.StartLength);
   model_.alarmAmount = settings_.AlarmAmount;
   model_.startLength = settings_.StartLength;
 }
