@@ -8,7 +8,9 @@
 namespace tarimetar {
 namespace {
 
-constexpr const char* kDialupTimer = "TimerDialUP";
+// A value missing from the store reads as the built-in default.
+const CounterSettings kDefaults{};
+
 constexpr int kMinTransparency = 10;
 constexpr int kMaxTransparency = 100;
 // The type a run starts on when the tariff file exists and LastConnection
@@ -40,14 +42,14 @@ std::string DefaultConnectSound(const std::string& programDirectory) {
 }
 
 SettingsLoader::SettingsLoader(Tariff& tariff, CounterSettings& settings, CounterFlags& flags,
-                               OptionsModel& model, SettingsLoaderPorts ports,
+                               OptionsViewModel& model, SettingsLoaderPorts ports,
                                std::string programDirectory, std::string tariffFile)
     : tariff_(tariff),
       settings_(settings),
       flags_(flags),
       model_(model),
       ports_(ports),
-      indicators_(ports.display, ports.texts, tariff),
+      indicators_(ports.view, ports.texts, tariff),
       programDirectory_(std::move(programDirectory)),
       tariffFile_(std::move(tariffFile)) {}
 
@@ -55,49 +57,30 @@ void SettingsLoader::SetAddSystemEntries(std::function<void()> addSystemEntries)
   addSystemEntries_ = std::move(addSystemEntries);
 }
 
-void SettingsLoader::SetRestoreForeignTitle(std::function<void()> restoreForeignTitle) {
-  restoreForeignTitle_ = std::move(restoreForeignTitle);
-}
-
 // ---- Early loader ----
 
 void SettingsLoader::LoadCoreSettings() {
-  AddTrayIcon();
-  ApplySetCaption(ReadBool("SetCaption", false));
-  settings_.WindowPos = ReadBool("WindowPos", true);
-  if (!flags_.counting) ApplyCoreTapi(ReadBool("DetectTapi", false));
-  settings_.AutoWrite = ReadBool("AutoWrite", true);
-  settings_.ConnectSound = ReadBool("ConnectSound", true);
-  settings_.Alarm = ReadBool("Alarm", false);
-  settings_.AlarmAmount = ReadInt("AlarmAmount", 5);
-  if (!flags_.counting) settings_.StartLength = ReadInt("StartLength", 15);
+  settings_.SetCaption = ReadBool("SetCaption", kDefaults.SetCaption);
+  settings_.WindowPos = ReadBool("WindowPos", kDefaults.WindowPos);
+  if (!flags_.counting) ApplyCoreTapi(ReadBool("DetectTapi", kDefaults.DetectTapi));
+  settings_.AutoWrite = ReadBool("AutoWrite", kDefaults.AutoWrite);
+  settings_.ConnectSound = ReadBool("ConnectSound", kDefaults.ConnectSound);
+  settings_.Alarm = ReadBool("Alarm", kDefaults.Alarm);
+  settings_.AlarmAmount = ReadInt("AlarmAmount", kDefaults.AlarmAmount);
+  if (!flags_.counting) settings_.StartLength = ReadInt("StartLength", kDefaults.StartLength);
   LoadCoreTariff();
-}
-
-// The icon is added once; later loads leave its tip to the live indicators.
-void SettingsLoader::AddTrayIcon() {
-  if (trayAdded_) return;
-  trayAdded_ = true;
-  const std::string product = TrayProductName(ports_.texts);
-  const std::string type = tariff_.CurrentTypeName();
-  ports_.display.SetTray(kIdleTrayIcon, type.empty() ? product + " 3.0 " : product + " 3.0, " + type);
-}
-
-void SettingsLoader::ApplySetCaption(bool on) {
-  settings_.SetCaption = on;
-  if (flags_.counting && !on && restoreForeignTitle_) restoreForeignTitle_();
 }
 
 void SettingsLoader::ApplyCoreTapi(bool on) {
   settings_.DetectTapi = on;
   if (on) {
-    ports_.display.SetStatusLine(Text("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)"));
+    ports_.view.SetStatusLine(Text("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)"));
     flags_.manualMode = false;
-    SetStartItemsEnabled(false);
+    ports_.view.SetEnabled(Command::Start, false);
     if (!ports_.telephony.TapiOpen()) ports_.telephony.OpenTapi();
     return;
   }
-  SetStartItemsEnabled(true);
+  ports_.view.SetEnabled(Command::Start, true);
   ShowManualStart();
   flags_.manualMode = true;
   if (ports_.telephony.TapiOpen()) ports_.telephony.CloseTapi();
@@ -137,20 +120,20 @@ void SettingsLoader::ApplyLastConnection() {
 void SettingsLoader::LoadSettings() {
   LoadSounds();
   ApplyTransparency();
-  model_.alarmSound = {ReadBool("AlarmSound", false), ReadText("AlarmSoundDat")};
+  model_.alarmSound = {ReadBool("AlarmSound", kDefaults.AlarmSound), ReadText("AlarmSoundDat")};
   settings_.AlarmSound = model_.alarmSound.checked;
   settings_.AlarmSoundDat = model_.alarmSound.path;
-  model_.chkAlwaysOnTop = ReadBool("AlwaysOnTop", false);
-  ports_.window.SetAlwaysOnTop(model_.chkAlwaysOnTop);
-  model_.chkSetCaptions = ReadBool("SetCaption", false);
-  ApplySetCaption(model_.chkSetCaptions);
+  model_.alwaysOnTop = ReadBool("AlwaysOnTop", false);
+  ports_.window.SetAlwaysOnTop(model_.alwaysOnTop);
+  model_.setCaptions = ReadBool("SetCaption", kDefaults.SetCaption);
+  settings_.SetCaption = model_.setCaptions;
   LoadPrograms();
-  model_.chkSplash = ReadBool("Splash", true);
-  model_.chkProzor = settings_.WindowPos = ReadBool("WindowPos", true);
-  model_.chkHrvatski = true;
+  model_.showSplash = ReadBool("Splash", true);
+  model_.rememberWindowPosition = settings_.WindowPos = ReadBool("WindowPos", kDefaults.WindowPos);
+  model_.croatianCharacters = true;
   ApplySystemTray();
-  model_.chkRunStartup = ReadBool("Startup", true);
-  ports_.autostart.SetEnabled(model_.chkRunStartup);
+  model_.runAtStartup = ReadBool("Startup", true);
+  ports_.autostart.SetEnabled(model_.runAtStartup);
   ApplyDialUpDetection();
   ApplyTapiDetection();
   LoadAlarmAndStartLength();
@@ -174,13 +157,14 @@ void SettingsLoader::LoadSounds() {
                      std::string_view defaultPath = {}) {
     choice = {ReadBool(flag, fallback), ReadText(path, defaultPath)};
   };
-  load(model_.connectSound, "ConnectSound", true, "ConnectSoundDat", DefaultConnectSound(programDirectory_));
-  load(model_.disconnectSound, "DisconnectSound", false, "DisconnectSoundDat");
-  load(model_.startImpulse, "ImpulseSound", false, "ImpulseSoundDat");
-  load(model_.partImpulse, "PartImpulseSound", false, "PartImpulseSoundDat");
+  load(model_.connectSound, "ConnectSound", kDefaults.ConnectSound, "ConnectSoundDat",
+       DefaultConnectSound(programDirectory_));
+  load(model_.disconnectSound, "DisconnectSound", kDefaults.DisconnectSound, "DisconnectSoundDat");
+  load(model_.startImpulse, "ImpulseSound", kDefaults.ImpulseSound, "ImpulseSoundDat");
+  load(model_.partImpulse, "PartImpulseSound", kDefaults.PartImpulseSound, "PartImpulseSoundDat");
   model_.partImpulseEndPath = ReadText("PartImpulseEndSoundDat");
-  const int period = ReadInt("PartImpulseSoundPeriod", 15);
-  model_.edtPartSeconds = std::to_string(period);
+  const int period = ReadInt("PartImpulseSoundPeriod", kDefaults.PartImpulseSoundPeriod);
+  model_.partImpulsePeriod = period;
 
   settings_.ConnectSound = model_.connectSound.checked;
   settings_.ConnectSoundDat = model_.connectSound.path;
@@ -195,9 +179,10 @@ void SettingsLoader::LoadSounds() {
 }
 
 void SettingsLoader::ApplyTransparency() {
-  model_.trackTrans = std::clamp(ReadInt("Transparency", kMaxTransparency), kMinTransparency, kMaxTransparency);
-  model_.trackTransEnabled = ports_.window.TransparencyAvailable();
-  if (model_.trackTransEnabled) ports_.window.SetTransparency(model_.trackTrans);
+  model_.transparency =
+      std::clamp(ReadInt("Transparency", kMaxTransparency), kMinTransparency, kMaxTransparency);
+  model_.transparencyAvailable = ports_.window.TransparencyAvailable();
+  if (model_.transparencyAvailable) ports_.window.SetTransparency(model_.transparency);
 }
 
 void SettingsLoader::LoadPrograms() {
@@ -210,56 +195,59 @@ void SettingsLoader::LoadPrograms() {
 // stored, so later starts stay in the notification area.
 void SettingsLoader::ApplySystemTray() {
   if (SettingExists(ports_.store, "SystemTray")) {
-    model_.chkSystemTray = ReadBool("SystemTray", true);
-    if (!model_.chkSystemTray) ports_.window.ShowMainWindowAtStart();
+    model_.startInTray = ReadBool("SystemTray", true);
+    if (!model_.startInTray) ports_.window.ShowMainWindowAtStart();
     return;
   }
-  model_.chkSystemTray = true;
+  model_.startInTray = true;
   ports_.window.ShowMainWindowAtStart();
   WriteBoolSetting(ports_.store, "SystemTray", true);
 }
 
 void SettingsLoader::ApplyDialUpDetection() {
-  model_.chkDetectProzor = settings_.DetectDialUp = ReadBool("DetectDialUp", true);
+  model_.detectDialUp = settings_.DetectDialUp = ReadBool("DetectDialUp", kDefaults.DetectDialUp);
   if (!flags_.counting) {
-    ports_.timers.SetTimerEnabled(kDialupTimer, settings_.DetectDialUp);
-    SetStartItemsEnabled(!settings_.DetectDialUp);
+    ports_.scheduler.SetTimerEnabled(TimerId::DialUpPoll, settings_.DetectDialUp);
+    ports_.view.SetEnabled(Command::Start, !settings_.DetectDialUp);
     if (settings_.DetectDialUp) {
-      ports_.display.SetStatusLine(Text("IDS_STATUS_DIALUP", "Automatski čekam poziv (DialUp)"));
+      ports_.view.SetStatusLine(Text("IDS_STATUS_DIALUP", "Automatski čekam poziv (DialUp)"));
     }
     flags_.manualMode = !settings_.DetectDialUp;
   }
-  model_.chkDetectVrsta = settings_.DetectConnectionType = ReadBool("DetectConnectionType", true);
-  if (settings_.DetectConnectionType && !flags_.counting) ports_.timers.SetTimerEnabled(kDialupTimer, true);
+  model_.detectConnectionType = settings_.DetectConnectionType =
+      ReadBool("DetectConnectionType", kDefaults.DetectConnectionType);
+  if (settings_.DetectConnectionType && !flags_.counting) {
+    ports_.scheduler.SetTimerEnabled(TimerId::DialUpPoll, true);
+  }
 }
 
 void SettingsLoader::ApplyTapiDetection() {
-  model_.chkDetect = settings_.DetectTapi = ReadBool("DetectTapi", false);
+  model_.detectTapi = settings_.DetectTapi = ReadBool("DetectTapi", kDefaults.DetectTapi);
   if (flags_.counting) return;
   if (ports_.telephony.TapiOpen()) ports_.telephony.CloseTapi();
   const bool callInProgress = ports_.telephony.CallInProgress();
   if (settings_.DetectTapi) {
     if (!callInProgress) {
-      ports_.display.SetStatusLine(Text("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)"));
+      ports_.view.SetStatusLine(Text("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)"));
     }
     flags_.manualMode = false;
-    SetStartItemsEnabled(false);
+    ports_.view.SetEnabled(Command::Start, false);
     ports_.telephony.OpenTapi();
   } else if (!settings_.DetectDialUp) {
-    SetStartItemsEnabled(true);
+    ports_.view.SetEnabled(Command::Start, true);
     if (!callInProgress) ShowManualStart();
     flags_.manualMode = true;
   }
 }
 
 void SettingsLoader::LoadAlarmAndStartLength() {
-  model_.chkDatoteka = settings_.AutoWrite = ReadBool("AutoWrite", true);
-  model_.chkAlarm = settings_.Alarm = ReadBool("Alarm", false);
+  model_.logAutomatically = settings_.AutoWrite = ReadBool("AutoWrite", kDefaults.AutoWrite);
+  model_.alarm = settings_.Alarm = ReadBool("Alarm", kDefaults.Alarm);
   if (flags_.counting) return;
-  settings_.AlarmAmount = ReadInt("AlarmAmount", 5);
-  settings_.StartLength = ReadInt("StartLength", 15);
-  model_.edtAlarm = std::to_string(settings_.AlarmAmount);
-  model_.edtDuzina = std::to_string(settings_.StartLength);
+  settings_.AlarmAmount = ReadInt("AlarmAmount", kDefaults.AlarmAmount);
+  settings_.StartLength = ReadInt("StartLength", kDefaults.StartLength);
+  model_.alarmAmount = settings_.AlarmAmount;
+  model_.startLength = settings_.StartLength;
 }
 
 // A stored position off the right or bottom of the screen is pulled back so
@@ -280,14 +268,12 @@ void SettingsLoader::RestorePlacement() {
 void SettingsLoader::LoadTariff(std::string_view bytes) {
   const TariffFileContent content = ParseTariffFile(bytes);
   tariff_.ImpulseCost = content.impulseCost;
-  model_.edtCijena = FormatImpulseCost(content.impulseCost);
+  model_.impulseCost = content.impulseCost;
   ApplyTariffTypes(content, tariff_);
   model_.SetTypeNames(tariff_.ConnectionTypes);
   if (firstLoad_) {
     ApplyLastConnection();
-    std::string caption = Text("IDS_POP_CONN_TYPE", "Vrsta veze");
-    if (tariff_.CurrentType != 0) caption += " (" + tariff_.CurrentTypeName() + ")";
-    ports_.controls.SetCaption("popVrstaVeze", caption);
+    indicators_.ShowTypeCaption();
     if (!flags_.counting) indicators_.UpdateTrayIdle();
   }
   if (TypesStopped(content)) return;
@@ -308,7 +294,7 @@ void SettingsLoader::LoadAssociations(const TariffFileContent& content) {
   if (list.Empty()) {
     // Switched off for this run only; the stored value stays.
     settings_.DetectConnectionType = false;
-    model_.chkDetectVrsta = false;
+    model_.detectConnectionType = false;
   }
 }
 
@@ -318,7 +304,7 @@ void SettingsLoader::LoadAssociations(const TariffFileContent& content) {
 void SettingsLoader::CreateTariffFile() {
   LoadDefaultTariff(tariff_);
   model_.SetTypeNames(tariff_.ConnectionTypes);
-  model_.edtCijena = FormatImpulseCost(tariff_.ImpulseCost);
+  model_.impulseCost = tariff_.ImpulseCost;
   const SaveOutcome outcome = SaveSettings();
   if (outcome == SaveOutcome::Saved && FileExists(tariffFile_) && !creatingTariffFile_) {
     creatingTariffFile_ = true;
@@ -329,13 +315,8 @@ void SettingsLoader::CreateTariffFile() {
   LoadTariff(TariffFileBytes());
 }
 
-void SettingsLoader::SetStartItemsEnabled(bool enabled) {
-  ports_.controls.SetEnabled("menStart", enabled);
-  ports_.controls.SetEnabled("popStart", enabled);
-}
-
 void SettingsLoader::ShowManualStart() {
-  ports_.display.SetStatusLine(Text("IDS_MANUAL_START", "Pritisnite Start za početak"));
+  ports_.view.SetStatusLine(Text("IDS_MANUAL_START", "Pritisnite Start za početak"));
 }
 
 std::string SettingsLoader::Text(const char* key, const char* builtin) const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/options_view_model.h"
 #include "domain/counting.h"
 #include "domain/indicators.h"
 #include "domain/ports/autostart.h"
@@ -13,7 +14,6 @@
 #include "domain/settings.h"
 #include "domain/tariff.h"
 #include "storage/tariff_file.h"
-#include "app/options_model.h"
 
 // The two settings loaders and the settings writer: the registry values and
 // the tariff file brought into the running state and the options model, and
@@ -22,9 +22,8 @@ namespace tarimetar {
 
 struct SettingsLoaderPorts {
   SettingsStore& store;
-  Display& display;
-  Controls& controls;
-  Timers& timers;
+  CounterView& view;
+  Scheduler& scheduler;
   Messages& messages;
   const TextSource& texts;
   MainWindowPlacement& window;
@@ -58,15 +57,12 @@ class SettingsLoader {
  public:
   // tariffFile is fixed for the run (see TariffFilePath).
   SettingsLoader(Tariff& tariff, CounterSettings& settings, CounterFlags& flags,
-                 OptionsModel& model, SettingsLoaderPorts ports, std::string programDirectory,
+                 OptionsViewModel& model, SettingsLoaderPorts ports, std::string programDirectory,
                  std::string tariffFile);
 
-  // "Dodaj sistemske veze": fills the association list from the system's
+  // Fills the association list from the system's
   // dial-up entries. Used when the tariff file has no associations.
   void SetAddSystemEntries(std::function<void()> addSystemEntries);
-  // Gives the foreign window whose title carries the cost its own title
-  // back and forgets it (nothing when there is none).
-  void SetRestoreForeignTitle(std::function<void()> restoreForeignTitle);
 
   // Early loader: the values the counting core needs, and the tariff.
   void LoadCoreSettings();
@@ -86,8 +82,6 @@ class SettingsLoader {
 
  private:
   // settings_loader.cpp
-  void AddTrayIcon();
-  void ApplySetCaption(bool on);
   void ApplyCoreTapi(bool on);
   void LoadCoreTariff();
   void ApplyLastConnection();
@@ -102,7 +96,6 @@ class SettingsLoader {
   void LoadTariff(std::string_view bytes);
   void LoadAssociations(const TariffFileContent& content);
   void CreateTariffFile();
-  void SetStartItemsEnabled(bool enabled);
   void ShowManualStart();
   std::string Text(const char* key, const char* builtin) const;
   bool ReadBool(std::string_view name, bool fallback) const;
@@ -118,15 +111,13 @@ class SettingsLoader {
   Tariff& tariff_;
   CounterSettings& settings_;
   CounterFlags& flags_;
-  OptionsModel& model_;
+  OptionsViewModel& model_;
   SettingsLoaderPorts ports_;
   Indicators indicators_;
   std::string programDirectory_;
   std::string tariffFile_;
   std::function<void()> addSystemEntries_;
-  std::function<void()> restoreForeignTitle_;
   bool firstLoad_ = true;
-  bool trayAdded_ = false;
   bool creatingTariffFile_ = false;
 };
 

@@ -1,8 +1,6 @@
-#include "app/settings_loader.h"
-
 #include <vector>
 
-#include "common/decimal.h"
+#include "app/settings_loader.h"
 #include "storage/atomic_file.h"
 #include "storage/file_io.h"
 
@@ -11,14 +9,11 @@
 namespace tarimetar {
 namespace {
 
-// A whole number typed into the dialog, or the value in effect when the text
-// is not one.
-int WholeNumber(const std::string& text, int current) { return ParseInteger(text).value_or(current); }
-
 std::vector<TariffAssociation> AssociationRows(const AssociationList& list) {
   std::vector<TariffAssociation> rows;
-  for (std::size_t i = 0; i < list.listDetektiraj().size(); ++i) {
-    rows.push_back({list.listDetektiraj()[i], list.WorkdayTypeIndexes()[i], list.WeekendTypeIndexes()[i]});
+  for (std::size_t i = 0; i < list.EntryNames().size(); ++i) {
+    rows.push_back(
+        {list.EntryNames()[i], list.WorkdayTypeIndexes()[i], list.WeekendTypeIndexes()[i]});
   }
   return rows;
 }
@@ -34,10 +29,10 @@ SaveOutcome SettingsLoader::SaveSettings() {
   WriteImpulseCost();
   SettingsStore& store = ports_.store;
   WriteBoolSetting(store, "CroChars", true);
-  WriteBoolSetting(store, "SystemTray", model_.chkSystemTray);
-  WriteBoolSetting(store, "Startup", model_.chkRunStartup);
-  WriteBoolSetting(store, "Splash", model_.chkSplash);
-  WriteBoolSetting(store, "AlwaysOnTop", model_.chkAlwaysOnTop);
+  WriteBoolSetting(store, "SystemTray", model_.startInTray);
+  WriteBoolSetting(store, "Startup", model_.runAtStartup);
+  WriteBoolSetting(store, "Splash", model_.showSplash);
+  WriteBoolSetting(store, "AlwaysOnTop", model_.alwaysOnTop);
   for (int i = 0; i < kProgramCount; ++i) {
     WriteTextSetting(store, "Program" + std::to_string(i + 1), model_.programs[static_cast<std::size_t>(i)]);
   }
@@ -50,11 +45,11 @@ SaveOutcome SettingsLoader::SaveSettings() {
 
 void SettingsLoader::WriteOptionValues() {
   SettingsStore& store = ports_.store;
-  WriteBoolSetting(store, "WindowPos", model_.chkProzor);
-  WriteBoolSetting(store, "DetectTapi", model_.chkDetect);
-  WriteBoolSetting(store, "DetectDialUp", model_.chkDetectProzor);
-  WriteBoolSetting(store, "DetectConnectionType", model_.chkDetectVrsta);
-  WriteBoolSetting(store, "AutoWrite", model_.chkDatoteka);
+  WriteBoolSetting(store, "WindowPos", model_.rememberWindowPosition);
+  WriteBoolSetting(store, "DetectTapi", model_.detectTapi);
+  WriteBoolSetting(store, "DetectDialUp", model_.detectDialUp);
+  WriteBoolSetting(store, "DetectConnectionType", model_.detectConnectionType);
+  WriteBoolSetting(store, "AutoWrite", model_.logAutomatically);
   auto writeSound = [&store](const char* flag, const char* path, const SoundChoice& choice) {
     WriteBoolSetting(store, flag, choice.checked);
     WriteTextSetting(store, path, choice.path);
@@ -64,29 +59,26 @@ void SettingsLoader::WriteOptionValues() {
   writeSound("ImpulseSound", "ImpulseSoundDat", model_.startImpulse);
   writeSound("PartImpulseSound", "PartImpulseSoundDat", model_.partImpulse);
   WriteTextSetting(store, "PartImpulseEndSoundDat", model_.partImpulseEndPath);
-  WriteIntSetting(store, "PartImpulseSoundPeriod",
-                  WholeNumber(model_.edtPartSeconds, settings_.PartImpulseSoundPeriod));
+  WriteIntSetting(store, "PartImpulseSoundPeriod", model_.partImpulsePeriod);
   writeSound("AlarmSound", "AlarmSoundDat", model_.alarmSound);
-  WriteBoolSetting(store, "Alarm", model_.chkAlarm);
-  WriteIntSetting(store, "AlarmAmount", WholeNumber(model_.edtAlarm, settings_.AlarmAmount));
-  WriteIntSetting(store, "StartLength", WholeNumber(model_.edtDuzina, settings_.StartLength));
-  WriteBoolSetting(store, "SetCaption", model_.chkSetCaptions);
-  WriteIntSetting(store, "Transparency", model_.trackTrans);
+  WriteBoolSetting(store, "Alarm", model_.alarm);
+  WriteIntSetting(store, "AlarmAmount", model_.alarmAmount);
+  WriteIntSetting(store, "StartLength", model_.startLength);
+  WriteBoolSetting(store, "SetCaption", model_.setCaptions);
+  WriteIntSetting(store, "Transparency", model_.transparency);
 }
 
-// The hidden price field is normalised in place; the number is stored for
-// reference only (the tariff file's line is what is read back).
+// The number is stored for reference only (the tariff file's line is what
+// is read back).
 void SettingsLoader::WriteImpulseCost() {
-  model_.edtCijena = NormalizeDecimal(model_.edtCijena);
-  WriteFloatSetting(ports_.store, "ImpulseCost",
-                    ParseLocaleNumber(model_.edtCijena).value_or(tariff_.ImpulseCost));
+  WriteFloatSetting(ports_.store, "ImpulseCost", model_.impulseCost);
 }
 
 // One block per name of the type list, with the working copy's entries.
 std::string SettingsLoader::TariffFileBytes() const {
   const std::vector<TariffAssociation> rows = AssociationRows(model_.associations);
-  return FormatTariffFile(
-      {model_.edtCijena, model_.cbVrsta, tariff_.EditImpulseLengths, tariff_.EditImpulsePrices, rows});
+  return FormatTariffFile({FormatImpulseCost(model_.impulseCost), model_.typeNames,
+                           tariff_.EditImpulseLengths, tariff_.EditImpulsePrices, rows});
 }
 
 void SettingsLoader::ReportTariffNotSaved(const FileResult& result) {

@@ -1,7 +1,5 @@
 #include "domain/controller.h"
 
-#include <exception>
-
 namespace tarimetar {
 
 CounterController::CounterController(Tariff& tariff, CounterSettings& settings,
@@ -16,16 +14,11 @@ CounterController::CounterController(Tariff& tariff, CounterSettings& settings,
 
 void CounterController::Initialize() {
   flags_.pendingConnectPress = false;
-  flags_.disconnectAtImpulseEnd = false;
+  engine_.SetDisconnectAtImpulseEnd(false);
   flags_.counting = false;
   flags_.secondChannelActive = false;
   flags_.isdn = false;
-  for (const char* item : {"popDisconnectImpulse", "menDisconnectImpulse"}) {
-    ports_.controls.SetChecked(item, false);
-    ports_.controls.SetEnabled(item, false);
-  }
-  ports_.controls.SetEnabled("popDisconnect", false);
-  ports_.controls.SetEnabled("menDisconnect", false);
+  SetDisconnectCommands(ports_.view, false);
 }
 
 void CounterController::NextConnectionType() {
@@ -36,16 +29,14 @@ void CounterController::NextConnectionType() {
     tariff_.CurrentType = tariff_.CurrentType + 1 > count ? 1 : tariff_.CurrentType + 1;
   }
   indicators_.ShowConnectionType();
-  std::string caption = ports_.texts.GetLangText("IDS_POP_CONN_TYPE", "Vrsta veze");
-  if (tariff_.CurrentType != 0) caption += " (" + tariff_.CurrentTypeName() + ")";
-  ports_.controls.SetCaption("popVrstaVeze", caption);
+  indicators_.ShowTypeCaption();
   if (!flags_.counting) indicators_.UpdateTrayIdle();
 }
 
 void CounterController::StartStop() {
   if (flags_.counting) {
     flags_.counting = false;
-    ports_.display.SetStatusLine(
+    ports_.view.SetStatusLine(
         ports_.texts.GetLangText("IDS_MANUAL_START", "Pritisnite Start za početak"));
     SetStartCaptions(ports_.texts.GetLangText("IDS_MENU_START_START", "Start"));
     engine_.EndCount();
@@ -53,7 +44,7 @@ void CounterController::StartStop() {
   }
   flags_.counting = true;
   flags_.manualMode = true;
-  ports_.display.SetStatusLine(
+  ports_.view.SetStatusLine(
       ports_.texts.GetLangText("IDS_MANUAL_STOP", "Na vezi... (\"Stop\" za kraj)"));
   SetStartCaptions(ports_.texts.GetLangText("IDS_MENU_START_STOP", "Stop"));
   CloseTapi();
@@ -62,26 +53,17 @@ void CounterController::StartStop() {
   // them off. The running type-detection flag is left as it is.
   settings_.DetectTapi = false;
   settings_.DetectDialUp = false;
-  for (const char* box : {"chkDetect", "chkDetectProzor", "chkDetectVrsta"}) {
-    ports_.controls.SetChecked(box, false);
-  }
   engine_.BeginCount();
 }
 
 void CounterController::ToggleDisconnectAtImpulseEnd() {
   if (!flags_.counting) return;
-  flags_.disconnectAtImpulseEnd = !flags_.disconnectAtImpulseEnd;
-  ports_.controls.SetChecked("menDisconnectImpulse", flags_.disconnectAtImpulseEnd);
-  ports_.controls.SetChecked("popDisconnectImpulse", flags_.disconnectAtImpulseEnd);
+  engine_.SetDisconnectAtImpulseEnd(!engine_.DisconnectAtImpulseEnd());
 }
 
 void CounterController::Disconnect() {
   if (!flags_.counting) return;
-  try {
-    ports_.dialup.HangUpAll();
-  } catch (const std::exception&) {
-    // Nothing to report: the connection simply stays up.
-  }
+  ports_.dialup.HangUpAll();
 }
 
 bool CounterController::RequestExit() {
@@ -108,8 +90,7 @@ void CounterController::WindowShown() {
 }
 
 void CounterController::SetStartCaptions(const std::string& caption) {
-  ports_.controls.SetCaption("menStart", caption);
-  ports_.controls.SetCaption("popStart", caption);
+  ports_.view.SetCaption(Command::Start, caption);
 }
 
 void CounterController::CloseTapi() {

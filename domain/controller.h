@@ -20,13 +20,13 @@ class CounterController {
 
   // Applies the initial state of a freshly created main window.
   void Initialize();
-  // "&Veza" and popVrstaVeze.
+  // Selects the next connection type (after the last, the first).
   void NextConnectionType();
-  // menStart and popStart.
+  // Manual Start, or Stop of a manual count.
   void StartStop();
-  // menDisconnectImpulse and popDisconnectImpulse (only while counting).
+  // Arms or disarms the hang-up at impulse end (only while counting).
   void ToggleDisconnectAtImpulseEnd();
-  // menDisconnect and popDisconnect.
+  // Hangs up every dial-up link (only while counting).
   void Disconnect();
   // Exit command: asks while counting; true when the program should end.
   bool RequestExit();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <exception>
 
 #include "common/decimal.h"
 #include "domain/charge.h"
@@ -11,17 +10,9 @@
 namespace tarimetar {
 namespace {
 
-constexpr const char* kTickTimer = "tarimetarTimer";
-constexpr std::int64_t kIsdnOneChannel = 64000;
-constexpr std::int64_t kIsdnTwoChannels = 128000;
 // Hang up when the current impulse has this many seconds left or fewer
 // (after rounding and adding one), so the line is gone before the next one.
 constexpr double kHangUpSecondsBeforeEnd = 4;
-
-// Options-dialog controls that must not change while a connection is counted.
-constexpr const char* kLockedWhileCounting[] = {
-    "chkDetect", "chkDetectProzor", "tabAuto", "edtAlarm", "edtDuzina",
-    "lblPotr",   "lblDuzina",       "lblSec",  "popInternet", "menSpojiSe"};
 
 std::string WholeNumberText(double value) {
   char buffer[64];
@@ -51,13 +42,8 @@ void CountingEngine::BeginCount() {
   flags_.counting = true;
   SetIdleControlsEnabled(false);
 
-  flags_.disconnectAtImpulseEnd = false;
-  for (const char* item : {"popDisconnectImpulse", "menDisconnectImpulse"}) {
-    ports_.controls.SetEnabled(item, true);
-    ports_.controls.SetChecked(item, false);
-  }
-  ports_.controls.SetEnabled("popDisconnect", true);
-  ports_.controls.SetEnabled("menDisconnect", true);
+  disconnectAtImpulseEnd_ = false;
+  SetDisconnectCommands(ports_.view, true);
 
   ResetCharges();
 
@@ -69,7 +55,7 @@ void CountingEngine::BeginCount() {
     main_.StartInstant -= allowance;
   }
   indicators_.ShowCountStart(FormatElapsed(allowance, ports_.texts));
-  ports_.timers.SetTimerEnabled(kTickTimer, true);
+  ports_.scheduler.SetTimerEnabled(TimerId::CountingTick, true);
 }
 
 void CountingEngine::EndCount() {
@@ -83,7 +69,7 @@ void CountingEngine::EndCount() {
     ~EndingGuard() { flag = false; }
   } guard{ending_};
 
-  ports_.timers.SetTimerEnabled(kTickTimer, false);
+  ports_.scheduler.SetTimerEnabled(TimerId::CountingTick, false);
   endInstant_ = ports_.clock.Now();
   Play(settings_.DisconnectSound, settings_.DisconnectSoundDat);
   // No foreign window's title carries the figures yet, so none is restored.
@@ -95,15 +81,10 @@ void CountingEngine::EndCount() {
   ResetCharges();
   SetIdleControlsEnabled(true);
   // Only offered again in manual mode; otherwise left as detection set it.
-  if (flags_.manualMode) ports_.controls.SetEnabled("menStart", true);
+  if (flags_.manualMode) ports_.view.SetEnabled(Command::Start, true);
 
-  flags_.disconnectAtImpulseEnd = false;
-  for (const char* item : {"popDisconnectImpulse", "menDisconnectImpulse"}) {
-    ports_.controls.SetChecked(item, false);
-    ports_.controls.SetEnabled(item, false);
-  }
-  ports_.controls.SetEnabled("popDisconnect", false);
-  ports_.controls.SetEnabled("menDisconnect", false);
+  disconnectAtImpulseEnd_ = false;
+  SetDisconnectCommands(ports_.view, false);
 
   indicators_.ShowIdleTextsKeepingTotals();
   if (transferPanels_ != nullptr) transferPanels_->ResetGauges();
@@ -117,7 +98,7 @@ void CountingEngine::EndCount() {
   indicators_.UpdateTrayIdle();
 }
 
-void CountingEngine::tarimetarTimerTimer() {
+void CountingEngine::OnTick() {
   if (!flags_.counting) return;  // a tick queued before EndCount stopped the timer
   const std::uint64_t count = countSerial_;
   const DateTime now = ports_.clock.Now();
@@ -131,7 +112,7 @@ void CountingEngine::tarimetarTimerTimer() {
 
   if (Frac(previousProgress_) > Frac(main_.Progress)) SignalImpulseStart();
   if (settings_.PartImpulseSound && tariff_.CurrentType != 0) WarnBeforeImpulseEnd(now);
-  if (flags_.disconnectAtImpulseEnd) HangUpAtImpulseEnd(now);
+  if (disconnectAtImpulseEnd_) HangUpAtImpulseEnd(now);
   // The hang-up waits with the event loop running: the connection may have
   // ended meanwhile.
   if (!StillCounting(count)) return;
@@ -146,6 +127,11 @@ void CountingEngine::tarimetarTimerTimer() {
   if (!StillCounting(count)) return;
   UpdateTrayCounting(values);
   ports_.logger.UpdateJournal(ConnectionSoFar(now));
+}
+
+void CountingEngine::SetDisconnectAtImpulseEnd(bool armed) {
+  disconnectAtImpulseEnd_ = armed;
+  ports_.view.SetChecked(Command::DisconnectAtImpulseEnd, armed);
 }
 
 void CountingEngine::StartSecondChannel() {
@@ -197,7 +183,7 @@ void CountingEngine::WarnBeforeImpulseEnd(DateTime now) {
   if (!(period + 1 < *length)) return;
   const double remaining = *length - Frac(main_.Progress) * *length;
   if (Round(remaining) + 1 != period) return;
-  if (flags_.disconnectAtImpulseEnd && !settings_.PartImpulseEndSoundDat.empty()) {
+  if (disconnectAtImpulseEnd_ && !settings_.PartImpulseEndSoundDat.empty()) {
     Play(true, settings_.PartImpulseEndSoundDat);
   } else {
     Play(true, settings_.PartImpulseSoundDat);
@@ -209,11 +195,8 @@ void CountingEngine::HangUpAtImpulseEnd(DateTime now) {
   if (!length) return;
   const double used = Frac(main_.Progress) * *length;
   if (Round(*length - used) + 1 > kHangUpSecondsBeforeEnd) return;
-  try {
-    ports_.dialup.HangUpAll();
-  } catch (const std::exception&) {
-    // The connection stays up; the next tick tries again.
-  }
+  // A failed hang-up leaves the connection up; the next tick tries again.
+  ports_.dialup.HangUpAll();
 }
 
 FinishedConnection CountingEngine::ConnectionSoFar(DateTime end) const {
@@ -254,7 +237,7 @@ void CountingEngine::CheckSpendingAlarm() {
   // not repeat the alarm.
   nextAlarmAt_ += settings_.AlarmAmount;
   ports_.messages.Beep();
-  ports_.display.BringToFront();
+  ports_.view.BringToFront();
   ports_.messages.Information(ports_.texts.GetLangText("IDS_YOU_SPENT", "Potrošili ste") + " " +
                               WholeNumberText(spent) + " " +
                               ports_.texts.GetLangText("IDS_LONG_VALUTE", "kuna"));
@@ -272,8 +255,17 @@ void CountingEngine::UpdateTrayCounting(const TickDisplay& values) {
   indicators_.UpdateTrayCounting(values, speed, percent2);
 }
 
+// Connecting again is not offered while a connection is counted; the options
+// that must not change meanwhile are locked by the options dialog itself,
+// which asks whether a count runs.
 void CountingEngine::SetIdleControlsEnabled(bool enabled) {
-  for (const char* name : kLockedWhileCounting) ports_.controls.SetEnabled(name, enabled);
+  ports_.view.SetEnabled(Command::Connect, enabled);
+}
+
+void SetDisconnectCommands(CounterView& view, bool counting) {
+  view.SetEnabled(Command::Disconnect, counting);
+  view.SetEnabled(Command::DisconnectAtImpulseEnd, counting);
+  view.SetChecked(Command::DisconnectAtImpulseEnd, false);
 }
 
 void CountingEngine::ResetCharges() {

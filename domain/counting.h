@@ -5,17 +5,16 @@
 #include <string>
 
 #include "common/datetime.h"
+#include "domain/counter_view.h"
 #include "domain/indicators.h"
 #include "domain/ports/clock.h"
 #include "domain/ports/connection_logger.h"
-#include "domain/ports/controls.h"
 #include "domain/ports/dialup_control.h"
-#include "domain/ports/display.h"
 #include "domain/ports/messages.h"
+#include "domain/ports/scheduler.h"
 #include "domain/ports/sound.h"
 #include "domain/ports/statistics_library.h"
 #include "domain/ports/text_source.h"
-#include "domain/ports/timers.h"
 #include "domain/settings.h"
 #include "domain/tariff.h"
 
@@ -36,9 +35,8 @@ struct ChannelCount {
 // Everything outside the core the count talks to.
 struct CounterPorts {
   Clock& clock;
-  Display& display;
-  Controls& controls;
-  Timers& timers;
+  CounterView& view;
+  Scheduler& scheduler;
   Messages& messages;
   SoundPlayer& sound;
   StatisticsLibrary& statistics;
@@ -57,8 +55,15 @@ struct CounterFlags {
   std::int64_t isdnSpeed = 0;
   std::int32_t lastSpeed = 0;  // last connect speed the statistics library reported
   bool pendingConnectPress = false;
-  bool disconnectAtImpulseEnd = false;
 };
+
+// The connection speeds of one and two ISDN channels, in bit/s.
+inline constexpr std::int64_t kIsdnOneChannel = 64000;
+inline constexpr std::int64_t kIsdnTwoChannels = 128000;
+
+// Disconnect and disconnect-at-impulse-end are offered only while counting;
+// the latter starts unchecked either way.
+void SetDisconnectCommands(CounterView& view, bool counting);
 
 class CountingEngine {
  public:
@@ -67,12 +72,16 @@ class CountingEngine {
 
   void BeginCount();
   void EndCount();
-  // The one-second tick of "tarimetarTimer".
-  void tarimetarTimerTimer();
+  // The counting tick, once a second while counting.
+  void OnTick();
   void StartSecondChannel();
   void StopSecondChannel();
   // The transfer figures refreshed on every tick; none when not set.
   void SetTransferPanels(TransferPanels* panels) { transferPanels_ = panels; }
+
+  // Arms or disarms the hang-up at the end of the impulse, and shows it.
+  void SetDisconnectAtImpulseEnd(bool armed);
+  bool DisconnectAtImpulseEnd() const { return disconnectAtImpulseEnd_; }
 
   bool Counting() const { return flags_.counting; }
   const ChannelCount& MainChannel() const { return main_; }
@@ -123,6 +132,7 @@ class CountingEngine {
   DateTime endInstant_ = 0;
   std::uint64_t countSerial_ = 0;  // raised by every BeginCount
   bool ending_ = false;            // EndCount is logging the connection
+  bool disconnectAtImpulseEnd_ = false;
 };
 
 }  // namespace tarimetar

@@ -46,57 +46,57 @@ std::string CutText(const std::string& text, std::size_t maxCharacters) {
   return text;
 }
 
-Indicators::Indicators(Display& display, const TextSource& texts, const Tariff& tariff)
-    : display_(display), texts_(texts), tariff_(tariff) {}
+Indicators::Indicators(CounterView& view, const TextSource& texts, const Tariff& tariff)
+    : view_(view), texts_(texts), tariff_(tariff) {}
 
 std::string Indicators::Text(const char* key, const char* builtin) const {
   return texts_.GetLangText(key, builtin);
 }
 
 void Indicators::ShowIdleCostAndRates() {
-  display_.SetPanelText("StatusBar2", 0, Text("IDS_DEFAULT_IMPULSE", "Impulsi: 0"));
-  display_.SetPanelText("StatusBar2", 1, Text("IDS_DEFAULT_COST", "Cijena: 0.00"));
-  display_.SetPanelText("StatusBar1", 1, "");
-  display_.SetPanelText("TRStatusBarAverage", 0, Text("IDS_DEFAULT_DL_SEC", "DL: 0.00 KB/s"));
-  display_.SetPanelText("TRStatusBarAverage", 1, Text("IDS_DEFAULT_UL_SEC", "UL: 0.00 KB/s"));
-  display_.SetPanelText("StatusBarInfo", 0, "0.0.0.0");
-  display_.SetPanelText("StatusBarInfo", 1, "");
+  view_.SetPanelText(DisplayLine::Cost, 0, Text("IDS_DEFAULT_IMPULSE", "Impulsi: 0"));
+  view_.SetPanelText(DisplayLine::Cost, 1, Text("IDS_DEFAULT_COST", "Cijena: 0.00"));
+  view_.SetPanelText(DisplayLine::Connection, 1, "");
+  view_.SetPanelText(DisplayLine::Rates, 0, Text("IDS_DEFAULT_DL_SEC", "DL: 0.00 KB/s"));
+  view_.SetPanelText(DisplayLine::Rates, 1, Text("IDS_DEFAULT_UL_SEC", "UL: 0.00 KB/s"));
+  view_.SetPanelText(DisplayLine::Address, 0, "0.0.0.0");
+  view_.SetPanelText(DisplayLine::Address, 1, "");
 }
 
 void Indicators::ShowIdleTexts() {
   ShowIdleCostAndRates();
-  display_.SetPanelText("StatusBarTransfer", 0, Text("IDS_DEFAULT_DL", "DL: 0.00 KB"));
-  display_.SetPanelText("StatusBarTransfer", 1, Text("IDS_DEFAULT_UL", "UL: 0.00 KB"));
+  view_.SetPanelText(DisplayLine::Totals, 0, Text("IDS_DEFAULT_DL", "DL: 0.00 KB"));
+  view_.SetPanelText(DisplayLine::Totals, 1, Text("IDS_DEFAULT_UL", "UL: 0.00 KB"));
 }
 
 void Indicators::ShowIdleTextsKeepingTotals() { ShowIdleCostAndRates(); }
 
 void Indicators::ShowCountStart(const std::string& caption) {
-  display_.SetPanelText("StatusBar2", 0, Text("IDS_ONLINE_IMPULSE", "Impulsi:") + " 1");
-  display_.SetPanelText("StatusBar2", 1, Text("IDS_ONLINE_COST", "Cijena: ") + " 0.00");
-  display_.SetPanelText("StatusBar1", 1, "0%");
-  display_.SetWindowCaption(caption);
+  view_.SetPanelText(DisplayLine::Cost, 0, Text("IDS_ONLINE_IMPULSE", "Impulsi:") + " 1");
+  view_.SetPanelText(DisplayLine::Cost, 1, Text("IDS_ONLINE_COST", "Cijena: ") + " 0.00");
+  view_.SetPanelText(DisplayLine::Connection, 1, "0%");
+  view_.SetWindowCaption(caption);
 }
 
 void Indicators::ShowCounting(const TickDisplay& values) {
-  display_.SetPanelText("StatusBar2", 0,
-                        Text("IDS_ONLINE_IMPULSE", "Impulsi:") + " " + values.totalImpulses);
-  display_.SetPanelText("StatusBar2", 1,
-                        Text("IDS_ONLINE_COST", "Cijena: ") + " " + values.totalCost);
+  view_.SetPanelText(DisplayLine::Cost, 0,
+                     Text("IDS_ONLINE_IMPULSE", "Impulsi:") + " " + values.totalImpulses);
+  view_.SetPanelText(DisplayLine::Cost, 1,
+                     Text("IDS_ONLINE_COST", "Cijena: ") + " " + values.totalCost);
   std::string progress = Percent(values.percent1);
   if (values.secondChannel) progress += " " + Percent(values.percent2);
-  display_.SetPanelText("StatusBar1", 1, progress);
-  display_.SetWindowCaption(values.elapsed);
-  display_.SetApplicationTitle(values.totalImpulses + " " + Text("IDS_SHORT_IMPULSE", "imp") +
-                               "  " + values.totalCost + " " + Text("IDS_SHORT_VALUTE", "Kn") +
-                               "  " + Percent(values.percent1) + "  " + values.elapsed);
+  view_.SetPanelText(DisplayLine::Connection, 1, progress);
+  view_.SetWindowCaption(values.elapsed);
+  view_.SetApplicationTitle(values.totalImpulses + " " + Text("IDS_SHORT_IMPULSE", "imp") + "  " +
+                            values.totalCost + " " + Text("IDS_SHORT_VALUTE", "Kn") + "  " +
+                            Percent(values.percent1) + "  " + values.elapsed);
 }
 
 void Indicators::UpdateTrayIdle() {
   std::string tip = TrayProductName(texts_) + " " + kShortVersion;
   const std::string type = tariff_.CurrentTypeName();
   if (!type.empty()) tip += ", " + type;
-  display_.SetTray(kIdleTrayIcon, CutText(tip, kTrayTipMaxCharacters));
+  view_.SetTray(kIdleTrayIcon, CutText(tip, kTrayTipMaxCharacters));
 }
 
 void Indicators::UpdateTrayCounting(const TickDisplay& values, const std::string& speedText,
@@ -108,18 +108,25 @@ void Indicators::UpdateTrayCounting(const TickDisplay& values, const std::string
          " " + Text("IDS_SHORT_IMPULSE", "imp") + ", " + Percent(values.percent1) + ", ";
   if (!percent2Text.empty()) tip += percent2Text + ", ";
   tip += values.elapsed + ", " + speedText;
-  display_.SetTray(TrayIconForPercent(values.percent1), CutText(tip, kTrayTipMaxCharacters));
+  view_.SetTray(TrayIconForPercent(values.percent1), CutText(tip, kTrayTipMaxCharacters));
   // The foreground window's title is not given the live figures yet.
 }
 
 void Indicators::ShowProductName() {
   const std::string name = ProductName(texts_);
-  display_.SetWindowCaption(name);
-  display_.SetApplicationTitle(name);
+  view_.SetWindowCaption(name);
+  view_.SetApplicationTitle(name);
 }
 
 void Indicators::ShowConnectionType() {
-  display_.SetPanelText("StatusBar1", 0, tariff_.CurrentTypeName());
+  view_.SetPanelText(DisplayLine::Connection, 0, tariff_.CurrentTypeName());
+}
+
+void Indicators::ShowTypeCaption() {
+  std::string caption = Text("IDS_POP_CONN_TYPE", "Vrsta veze");
+  const std::string type = tariff_.CurrentTypeName();
+  if (!type.empty()) caption += " (" + type + ")";
+  view_.SetCaption(Command::ConnectionType, caption);
 }
 
 }  // namespace tarimetar

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "domain/ports/display.h"
+#include "domain/counter_view.h"
 #include "domain/ports/text_source.h"
 #include "domain/tariff.h"
 
@@ -37,7 +37,7 @@ std::string CutText(const std::string& text, std::size_t maxCharacters);
 
 class Indicators {
  public:
-  Indicators(Display& display, const TextSource& texts, const Tariff& tariff);
+  Indicators(CounterView& view, const TextSource& texts, const Tariff& tariff);
 
   // Idle texts of every display line.
   void ShowIdleTexts();
@@ -46,7 +46,7 @@ class Indicators {
   void ShowIdleTextsKeepingTotals();
   // What the display lines show the moment counting begins, and the caption.
   void ShowCountStart(const std::string& caption);
-  // The counting texts of StatusBar2 and StatusBar1, the caption and the
+  // The counting texts of the cost and connection lines, the caption and the
   // application title.
   void ShowCounting(const TickDisplay& values);
   // Idle tray icon and tip.
@@ -57,14 +57,16 @@ class Indicators {
                           const std::string& percent2Text);
   // Caption and application title back to the product name.
   void ShowProductName();
-  // StatusBar1's first panel: the current connection type's name.
+  // The connection line's first panel: the current connection type's name.
   void ShowConnectionType();
+  // The connection-type command's caption: "Vrsta veze (type)".
+  void ShowTypeCaption();
 
  private:
   void ShowIdleCostAndRates();
   std::string Text(const char* key, const char* builtin) const;
 
-  Display& display_;
+  CounterView& view_;
   const TextSource& texts_;
   const Tariff& tariff_;
 };

@@ -10,8 +10,6 @@
 namespace tarimetar {
 namespace {
 
-constexpr std::int64_t kIsdnOneChannel = 64000;
-constexpr std::int64_t kIsdnTwoChannels = 128000;
 // A link reported at this speed has no real speed to show.
 constexpr std::int64_t kNoRealSpeed = 9600;
 constexpr double kBytesPerBit = 0.125;
@@ -29,8 +27,8 @@ std::string KilobytesText(std::uint32_t bytes) {
 }
 
 TransferPanels::TransferPanels(StatisticsLibrary& statistics, CounterFlags& flags,
-                               Display& display, TransferGauges& gauges, const TextSource& texts)
-    : statistics_(statistics), flags_(flags), display_(display), gauges_(gauges), texts_(texts) {}
+                               CounterView& view, TransferGauges& gauges, const TextSource& texts)
+    : statistics_(statistics), flags_(flags), view_(view), gauges_(gauges), texts_(texts) {}
 
 void TransferPanels::UpdateTransferPanels() {
   try {
@@ -46,7 +44,7 @@ void TransferPanels::Update() {
   const std::int64_t speed = LinkSpeed();
   ShowRates(speed);
   ShowTotals();
-  display_.SetPanelText("StatusBarInfo", 0, statistics_.IP());
+  view_.SetPanelText(DisplayLine::Address, 0, statistics_.IP());
   if (flags_.counting) ShowSpeed(speed);
 }
 
@@ -65,20 +63,20 @@ void TransferPanels::ShowRates(std::int64_t speed) {
   const TransferRates rates = statistics_.Transfer();
   gauges_.SetGauges(maximum, std::min(rates.received, maximum), std::min(rates.sent, maximum));
   const std::string unit = " " + Text("IDS_ONLINE_KBS", "KB/s");
-  display_.SetPanelText("TRStatusBarAverage", 0,
-                        Text("IDS_ONLINE_DL", "DL:") + " " + RateText(rates.received) + unit);
-  display_.SetPanelText("TRStatusBarAverage", 1,
-                        Text("IDS_ONLINE_UL", "UL:") + " " + RateText(rates.sent) + unit);
+  view_.SetPanelText(DisplayLine::Rates, 0,
+                     Text("IDS_ONLINE_DL", "DL:") + " " + RateText(rates.received) + unit);
+  view_.SetPanelText(DisplayLine::Rates, 1,
+                     Text("IDS_ONLINE_UL", "UL:") + " " + RateText(rates.sent) + unit);
 }
 
 void TransferPanels::ShowTotals() {
   const std::string unit = " " + Text("IDS_ONLINE_KB", "KB");
-  display_.SetPanelText("StatusBarTransfer", 0,
-                        Text("IDS_ONLINE_DL", "DL:") + " " +
-                            KilobytesText(statistics_.TotalReceived()) + unit);
-  display_.SetPanelText("StatusBarTransfer", 1,
-                        Text("IDS_ONLINE_UL", "UL:") + " " +
-                            KilobytesText(statistics_.TotalSent()) + unit);
+  view_.SetPanelText(
+      DisplayLine::Totals, 0,
+      Text("IDS_ONLINE_DL", "DL:") + " " + KilobytesText(statistics_.TotalReceived()) + unit);
+  view_.SetPanelText(
+      DisplayLine::Totals, 1,
+      Text("IDS_ONLINE_UL", "UL:") + " " + KilobytesText(statistics_.TotalSent()) + unit);
 }
 
 // An ISDN link shows the speed of the channels in use.
@@ -92,7 +90,7 @@ void TransferPanels::ShowSpeed(std::int64_t speed) {
     flags_.isdnSpeed = kIsdnTwoChannels;
   }
   const bool shown = speed != 0 && speed != kNoRealSpeed;
-  display_.SetPanelText("StatusBarInfo", 1, shown ? std::to_string(speed) : std::string());
+  view_.SetPanelText(DisplayLine::Address, 1, shown ? std::to_string(speed) : std::string());
 }
 
 std::string TransferPanels::Text(const char* key, const char* builtin) const {

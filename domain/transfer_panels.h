@@ -4,7 +4,6 @@
 #include <string>
 
 #include "domain/counting.h"
-#include "domain/ports/display.h"
 #include "domain/ports/gauges.h"
 #include "domain/ports/statistics_library.h"
 #include "domain/ports/text_source.h"
@@ -21,7 +20,7 @@ std::string KilobytesText(std::uint32_t bytes);
 
 class TransferPanels {
  public:
-  TransferPanels(StatisticsLibrary& statistics, CounterFlags& flags, Display& display,
+  TransferPanels(StatisticsLibrary& statistics, CounterFlags& flags, CounterView& view,
                  TransferGauges& gauges, const TextSource& texts);
 
   // Once per counting tick. Remembers the last non-zero speed the library
@@ -40,7 +39,7 @@ class TransferPanels {
 
   StatisticsLibrary& statistics_;
   CounterFlags& flags_;
-  Display& display_;
+  CounterView& view_;
   TransferGauges& gauges_;
   const TextSource& texts_;
 };

@@ -9,8 +9,6 @@
 namespace tarimetar {
 namespace {
 
-constexpr const char* kConnectMenuItem = "popInternet";
-
 // A stored index that names a row of a list with rowCount rows, else -1.
 int RowOf(const std::string& storedIndex, int rowCount) {
   const std::optional<int> index = ParseInteger(storedIndex);
@@ -21,15 +19,15 @@ int RowOf(const std::string& storedIndex, int rowCount) {
 }  // namespace
 
 AssociationEditor::AssociationEditor(AssociationList& list, DialupEntries& entries,
-                                     Controls& controls)
-    : list_(list), entries_(entries), controls_(controls) {}
+                                     CounterView& view)
+    : list_(list), entries_(entries), view_(view) {}
 
-void AssociationEditor::btnDodajSistemskeClick() {
+void AssociationEditor::AddSystemEntries() {
   list_.Clear();
   std::vector<std::string> names;
   GetSystemEntries(entries_, names);
   for (const std::string& name : names) {
-    controls_.SetEnabled(kConnectMenuItem, true);
+    view_.SetEnabled(Command::Connect, true);
     const TarifIndexes indexes = GetTarifIndexes(entries_, name);
     if (indexes.workday == -1) {
       // Not an access number: a local call, "Gradska Veza" / "Gradska (vikend)".
@@ -40,28 +38,27 @@ void AssociationEditor::btnDodajSistemskeClick() {
   }
 }
 
-std::optional<TypeRowSelection> AssociationEditor::listDetektirajClick(int entryRow,
-                                                                       int workdayRows,
-                                                                       int weekendRows) const {
+std::optional<TypeRowSelection> AssociationEditor::SelectEntryRow(int entryRow, int workdayRows,
+                                                                  int weekendRows) const {
   if (!list_.IsRow(entryRow)) return std::nullopt;
   const auto row = static_cast<std::size_t>(entryRow);
   return TypeRowSelection{RowOf(list_.WorkdayTypeIndexes()[row], workdayRows),
                           RowOf(list_.WeekendTypeIndexes()[row], weekendRows)};
 }
 
-void AssociationEditor::listPokreniClick(int entryRow, int workdayRow) {
+void AssociationEditor::SetWorkdayType(int entryRow, int workdayRow) {
   if (workdayRow < 0) return;
   list_.SetWorkday(entryRow, std::to_string(workdayRow));
 }
 
-void AssociationEditor::listPokreniVikendClick(int entryRow, int weekendRow) {
+void AssociationEditor::SetWeekendType(int entryRow, int weekendRow) {
   if (weekendRow < 0) return;
   list_.SetWeekend(entryRow, std::to_string(weekendRow));
 }
 
-void AssociationEditor::btnBrisiDetectClick(int entryRow) {
+void AssociationEditor::RemoveEntry(int entryRow) {
   list_.Remove(entryRow);
-  if (list_.Empty()) controls_.SetEnabled(kConnectMenuItem, false);
+  if (list_.Empty()) view_.SetEnabled(Command::Connect, false);
 }
 
 }  // namespace tarimetar

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "domain/ports/controls.h"
-#include "domain/ports/dialup.h"
+#include "domain/counter_view.h"
 #include "domain/dialup/association_list.h"
+#include "domain/ports/dialup.h"
 
 // The operations of the options dialog's tab "Vrste veza" on the
 // association list, and its rebuild from the system's dial-up entries.
@@ -19,27 +19,27 @@ struct TypeRowSelection {
 
 class AssociationEditor {
  public:
-  AssociationEditor(AssociationList& list, DialupEntries& entries, Controls& controls);
+  AssociationEditor(AssociationList& list, DialupEntries& entries, CounterView& view);
 
-  // "Dodaj sistemske veze": replaces the rows with one per system entry,
+  // Replaces the rows with one per system entry,
   // typed by the access-number table, a local call when it has no match.
-  void btnDodajSistemskeClick();
+  void AddSystemEntries();
 
-  // An entry row was selected: the rows the workday list (listPokreni) and
-  // the weekend list (listPokreniVikend) select, given how many rows each
+  // An entry row was selected: the rows the workday and the weekend type
+  // lists select, given how many rows each
   // has; nullopt when entryRow is not a row.
-  std::optional<TypeRowSelection> listDetektirajClick(int entryRow, int workdayRows,
-                                                      int weekendRows) const;
+  std::optional<TypeRowSelection> SelectEntryRow(int entryRow, int workdayRows,
+                                                 int weekendRows) const;
   // A type row was selected while an entry row is selected (-1: none).
-  void listPokreniClick(int entryRow, int workdayRow);
-  void listPokreniVikendClick(int entryRow, int weekendRow);
-  // "Briši": removes the selected entry row (-1: none).
-  void btnBrisiDetectClick(int entryRow);
+  void SetWorkdayType(int entryRow, int workdayRow);
+  void SetWeekendType(int entryRow, int weekendRow);
+  // Removes the selected entry row (-1: none).
+  void RemoveEntry(int entryRow);
 
  private:
   AssociationList& list_;
   DialupEntries& entries_;
-  Controls& controls_;
+  CounterView& view_;
 };
 
 }  // namespace tarimetar

@@ -21,7 +21,7 @@ class AssociationList {
   bool Empty() const { return names_.empty(); }
   bool IsRow(int row) const { return row >= 0 && row < Count(); }
 
-  const std::vector<std::string>& listDetektiraj() const { return names_; }
+  const std::vector<std::string>& EntryNames() const { return names_; }
   const std::vector<std::string>& WorkdayTypeIndexes() const { return workday_; }
   const std::vector<std::string>& WeekendTypeIndexes() const { return weekend_; }
 

@@ -6,24 +6,18 @@ namespace tarimetar {
 
 CountingDetectionActions::CountingDetectionActions(CountingEngine& engine, Tariff& tariff,
                                                    const CounterFlags& flags,
-                                                   Indicators& indicators, Controls& controls,
-                                                   const TextSource& texts,
+                                                   Indicators& indicators,
                                                    std::function<void()> cancelOptions)
     : engine_(engine),
       tariff_(tariff),
       flags_(flags),
       indicators_(indicators),
-      controls_(controls),
-      texts_(texts),
       cancelOptions_(std::move(cancelOptions)) {}
 
 void CountingDetectionActions::SelectType(std::optional<int> currentType) {
   if (currentType) tariff_.CurrentType = *currentType;
   indicators_.ShowConnectionType();
-  std::string caption = texts_.GetLangText("IDS_POP_CONN_TYPE", "Vrsta veze");
-  const std::string name = tariff_.CurrentTypeName();
-  if (!name.empty()) caption += " (" + name + ")";
-  controls_.SetCaption("popVrstaVeze", caption);
+  indicators_.ShowTypeCaption();
   // The counting tray shows its own figures; the type shows on the next tick.
   if (!flags_.counting) indicators_.UpdateTrayIdle();
 }

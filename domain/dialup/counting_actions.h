@@ -4,11 +4,10 @@
 #include <optional>
 
 #include "domain/counting.h"
+#include "domain/dialup/detection_actions.h"
 #include "domain/indicators.h"
-#include "domain/ports/controls.h"
 #include "domain/ports/text_source.h"
 #include "domain/tariff.h"
-#include "domain/dialup/detection_actions.h"
 
 // Connection detection acting on the running counter: the counting
 // lifecycle of the engine and the connection type shown everywhere.
@@ -19,8 +18,7 @@ class CountingDetectionActions final : public DetectionActions {
   // cancelOptions closes the options dialog as if cancelled; may be empty
   // while there is no dialog.
   CountingDetectionActions(CountingEngine& engine, Tariff& tariff, const CounterFlags& flags,
-                           Indicators& indicators, Controls& controls, const TextSource& texts,
-                           std::function<void()> cancelOptions = {});
+                           Indicators& indicators, std::function<void()> cancelOptions = {});
 
   void BeginCount() override { engine_.BeginCount(); }
   void EndCount() override { engine_.EndCount(); }
@@ -34,8 +32,6 @@ class CountingDetectionActions final : public DetectionActions {
   Tariff& tariff_;
   const CounterFlags& flags_;
   Indicators& indicators_;
-  Controls& controls_;
-  const TextSource& texts_;
   std::function<void()> cancelOptions_;
 };
 

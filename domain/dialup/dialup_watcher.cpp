@@ -10,7 +10,7 @@ namespace {
 constexpr int kSunday = 1;
 
 bool IsIsdnSpeed(std::int64_t speed) {
-  return speed == DialupWatcher::kIsdnOneChannel || speed == DialupWatcher::kIsdnTwoChannels;
+  return speed == kIsdnOneChannel || speed == kIsdnTwoChannels;
 }
 
 }  // namespace
@@ -24,14 +24,14 @@ DialupWatcher::DialupWatcher(const CounterSettings& settings, CounterFlags& flag
       actions_(actions),
       ports_(ports) {}
 
-void DialupWatcher::TimerDialUPTimer() {
+void DialupWatcher::OnTick() {
   if (flags_.counting) TestIsdn();
   sunday_ = DayOfWeek(ports_.clock.Now()) == kSunday;
   const DialupPoll poll = PollDialUp();
   if (poll.connectedEntry.empty() && poll.presentEntry.empty()) connectSoundPlayed_ = false;
   if (settings_.DetectConnectionType && !flags_.counting) ChooseType(poll);
   if (poll.connectedEntry.empty() && settings_.DetectDialUp) {
-    ports_.display.SetStatusLine(WaitingText());
+    ports_.view.SetStatusLine(WaitingText());
   }
   if (!flags_.counting && flags_.pendingConnectPress) PressConnect();
   StartOrStop(poll);
@@ -104,12 +104,12 @@ void DialupWatcher::StartOrStop(const DialupPoll& poll) {
   if (!settings_.DetectDialUp) return;
   if (!flags_.counting && !poll.connectedEntry.empty()) {
     actions_.BeginCount();
-    ports_.display.SetStatusLine(
+    ports_.view.SetStatusLine(
         ports_.texts.GetLangText("IDS_CONNECT_DIALUP", "Veza uspostavljena(DialUp)"));
   } else if (flags_.counting && poll.connectedEntry.empty()) {
     actions_.EndCount();
     connectSoundPlayed_ = false;
-    ports_.display.SetStatusLine(WaitingText());
+    ports_.view.SetStatusLine(WaitingText());
   }
 }
 

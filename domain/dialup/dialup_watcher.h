@@ -8,7 +8,7 @@
 #include "domain/dialup/association_list.h"
 #include "domain/dialup/detection_actions.h"
 
-// The dial-up watcher: the one-second tick of "TimerDialUP". It starts and
+// The dial-up watcher, ticking once a second. It starts and
 // ends the count as a dial-up connection comes and goes, chooses the
 // connection type from the entry in use, recognises ISDN links by their
 // speed and presses the dialer's "Connect" button for a pending dial.
@@ -20,7 +20,7 @@ struct DialupWatcherPorts {
   DialupControl& control;
   ConnectPress& press;
   Clock& clock;
-  Display& display;
+  CounterView& view;
   SoundPlayer& sound;
   const TextSource& texts;
 };
@@ -35,15 +35,13 @@ struct DialupPoll {
 class DialupWatcher {
  public:
   static constexpr int kIsdnSpeedPolls = 15;
-  static constexpr std::int64_t kIsdnOneChannel = 64000;
-  static constexpr std::int64_t kIsdnTwoChannels = 128000;
 
   DialupWatcher(const CounterSettings& settings, CounterFlags& flags,
                 const AssociationList& associations, DetectionActions& actions,
                 DialupWatcherPorts ports);
 
-  // The tick of "TimerDialUP".
-  void TimerDialUPTimer();
+  // The dial-up tick, once a second while detection runs.
+  void OnTick();
   // Reads the first connection; plays the connect sound once it connects.
   DialupPoll PollDialUp();
 

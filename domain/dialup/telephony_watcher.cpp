@@ -17,7 +17,7 @@ void TelephonyWatcher::OpenTapi() {
   ports_.messages.Information(ports_.texts.GetLangText(
       "IDS_TAPI_ERROR",
       "Greška sa TAPI-em! Ne mogu automatski detektirati poziv. Prelazim u ručni mod"));
-  ports_.controls.SetEnabled("menStart", true);
+  ports_.view.SetEnabled(Command::Start, true);
   flags_.manualMode = true;
 }
 
@@ -32,10 +32,10 @@ void TelephonyWatcher::TapiLineCallback(CallHandle call, CallState state) {
       OnIdle(call);
       break;
     case CallState::Offering:
-      ports_.display.SetStatusLine("Poziv ponuđen");
+      ports_.view.SetStatusLine("Poziv ponuđen");
       break;
     case CallState::Accepted:
-      ports_.display.SetStatusLine("Poziv prihvaćen");
+      ports_.view.SetStatusLine("Poziv prihvaćen");
       break;
     case CallState::Dialing:
       OnDialing();
@@ -57,7 +57,7 @@ void TelephonyWatcher::TapiLineCallback(CallHandle call, CallState state) {
 }
 
 void TelephonyWatcher::Status(const char* key, const char* builtin) {
-  ports_.display.SetStatusLine(ports_.texts.GetLangText(key, builtin));
+  ports_.view.SetStatusLine(ports_.texts.GetLangText(key, builtin));
 }
 
 void TelephonyWatcher::OnIdle(CallHandle call) {
@@ -65,15 +65,15 @@ void TelephonyWatcher::OnIdle(CallHandle call) {
   ports_.line.ReleaseCall(call);
   Status("IDS_STATUS_TAPI", "Automatski čekam poziv (TAPI)");
   callInProgress_ = false;
-  ports_.controls.SetEnabled("menStart", true);
-  ports_.controls.SetEnabled("menOpcije", true);
+  ports_.view.SetEnabled(Command::Start, true);
+  ports_.view.SetEnabled(Command::Options, true);
   if (flags_.counting) actions_.EndCount();
 }
 
 void TelephonyWatcher::OnDialing() {
   Status("IDS_DIALING", "Biranje broja");
   actions_.CancelOptionsDialog();
-  ports_.controls.SetEnabled("menStart", false);
+  ports_.view.SetEnabled(Command::Start, false);
   callInProgress_ = true;
 }
 
@@ -81,7 +81,7 @@ void TelephonyWatcher::OnDialing() {
 void TelephonyWatcher::OnConnected(CallHandle call) {
   if (call == 0) return;
   Status("IDS_CONNECT_TAPI", "Veza uspostavljena(TAPI)");
-  ports_.controls.SetEnabled("menStart", false);
+  ports_.view.SetEnabled(Command::Start, false);
   actions_.BeginCount();
 }
 

@@ -10,8 +10,7 @@ namespace tarimetar {
 
 struct TelephonyWatcherPorts {
   TelephonyLine& line;
-  Display& display;
-  Controls& controls;
+  CounterView& view;
   Messages& messages;
   const TextSource& texts;
 };

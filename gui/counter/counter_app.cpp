@@ -3,14 +3,15 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/settings_loader.h"
 #include "common/decimal.h"
 #include "common/version.h"
+#include "domain/dialup/link_control.h"
+#include "gui/counter/counter_program.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/session_end.h"
 #include "gui/counter/single_instance.h"
-#include "app/settings_loader.h"
-#include "domain/dialup/link_control.h"
 #include "platform/linux/directories.h"
 #include "platform/linux/dunstat_binding.h"
 #include "platform/linux/language_library.h"
@@ -24,7 +25,7 @@ namespace tarimetar {
 
 namespace {
 
-// The services of the running program: the user's settings file, the
+// The real adapters of the running program: the user's settings file, the
 // libraries of the program directory, the log files of the data directory
 // and the system's dial-up networking (under TARIMETAR_SYSROOT when set).
 struct ProgramServices {
@@ -48,13 +49,13 @@ struct ProgramServices {
                          QCoreApplication::applicationFilePath().toStdString()};
 
   CounterServices Services() {
-    CounterServices services{clock, settings, logger, statistics, dialup, sound, shell, texts};
+    CounterServices services{{clock, settings, logger, statistics, dialup, sound, texts}, shell};
     services.language = &texts;
     services.statisticsBinding = &statistics;
-    services.dialupSystem = &dialupSystem;
-    services.logDirectory = directories.data;
-    services.tariffFile = TariffFilePath(settings, directories.data);
-    services.autostart = &autostart;
+    services.session.dialupSystem = &dialupSystem;
+    services.session.logDirectory = directories.data;
+    services.session.tariffFile = TariffFilePath(settings, directories.data);
+    services.session.autostart = &autostart;
     return services;
   }
 };
@@ -81,7 +82,8 @@ int RunCounter(QApplication& app) {
   TerminationWatcher termination;
   ProgramServices services;
   services.connections.ReuseScansFor(kPppdScanReuse);
-  TfrmTarimetar window(services.Services());
+  CounterProgram program(services.Services());
+  TfrmTarimetar& window = program.window();
   QObject::connect(&instance, &SingleInstance::openMainWindowRequested, &window,
                    &TfrmTarimetar::openMainWindow);
   QObject::connect(&window, &TfrmTarimetar::exitConfirmed, &app, &QApplication::quit);

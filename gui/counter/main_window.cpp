@@ -13,27 +13,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/connection_logging.h"
-#include "domain/controller.h"
-#include "domain/counting.h"
-#include "domain/indicators.h"
-#include "domain/once_messages.h"
-#include "domain/settings.h"
-#include "app/settings_loader.h"
-#include "domain/tariff.h"
-#include "domain/transfer_panels.h"
-#include "domain/dialup/association_editor.h"
-#include "domain/dialup/association_list.h"
-#include "domain/dialup/counting_actions.h"
-#include "domain/dialup/dialup_watcher.h"
-#include "domain/dialup/telephony_watcher.h"
+#include "app/counter_session.h"
 #include "gui/counter/about_dialog.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/two_panel_bar.h"
 #include "gui/counter/view_lines.h"
 #include "gui/counter/web_page.h"
 #include "gui/counter/window_placement.h"
-#include "platform/linux/dunstat_binding.h"
 #include "platform/linux/language_library.h"
 
 namespace tarimetar {
@@ -41,117 +27,31 @@ namespace tarimetar {
 namespace {
 
 constexpr int kMinimumWidth = 250;
-constexpr int kTimerInterval = 1000;
 constexpr int kTrayRetryMs = 5000;
 constexpr int kGaugeWidth = 8;
 
 }  // namespace
 
-// The counting core and the adapters it talks to, created after the
-// controls they address.
-struct TfrmTarimetar::Core {
-  Core(TfrmTarimetar* window, QSystemTrayIcon* tray, const CounterServices& services)
-      : display(window, tray, [window] { window->openMainWindow(); }),
-        timers(window),
-        messages(window, &services.texts),
-        fileLogger(MakeFileLogger(services)),
-        indicators(display, services.texts, tariff),
-        gauges(window),
-        transferPanels(services.statistics, flags, display, gauges, services.texts),
-        engine(tariff, settings, flags, indicators, Ports(services)),
-        controller(tariff, settings, flags, engine, indicators, Ports(services)),
-        actions(engine, tariff, flags, indicators, controls, services.texts,
-                [window] { window->cancelOptionsDialog(); }) {
-    engine.SetTransferPanels(&transferPanels);
-  }
-
-  CounterPorts Ports(const CounterServices& s) {
-    ConnectionLogger& logger = fileLogger ? *fileLogger : s.logger;
-    return CounterPorts{s.clock,      display,      controls, timers, messages,
-                        s.sound,      s.statistics, s.dialup, logger, s.texts};
-  }
-
-  std::unique_ptr<FileConnectionLogger> MakeFileLogger(const CounterServices& s) {
-    if (s.logDirectory.empty()) return nullptr;
-    return std::make_unique<FileConnectionLogger>(
-        s.logDirectory, settings, flags, LoggerPorts{messages, s.texts, s.statistics, s.clock});
-  }
-
-  QtDisplay display;
-  QtControls controls;
-  QtTimers timers;
-  QtMessages messages;
-  // A failure met again at every settings load is reported once.
-  OnceMessages onceMessages{messages};
-  Tariff tariff;
-  CounterSettings settings;
-  CounterFlags flags;
-  std::unique_ptr<FileConnectionLogger> fileLogger;
-  Indicators indicators;
-  QtGauges gauges;
-  TransferPanels transferPanels;
-  CountingEngine engine;
-  CounterController controller;
-  AssociationList associations;
-  OptionsModel options{associations};
-  CountingDetectionActions actions;
-  NoTelephony noTelephony;
-  std::unique_ptr<Detection> detection;
-  std::unique_ptr<QtWindowPlacement> placement;
-  std::unique_ptr<SettingsLoader> loader;
-};
-
-// Connection detection over the system's dial-up networking: the dial-up
-// watcher and the telephony line monitor.
-struct TfrmTarimetar::Detection {
-  Detection(Core& core, const CounterServices& s, DialupSystem& system, QObject* owner)
-      : watcher(core.settings, core.flags, core.associations, core.actions,
-                DialupWatcherPorts{system.connections, system.entries, s.dialup, system.press,
-                                   s.clock, core.display, s.sound, s.texts}),
-        telephony(core.flags, core.actions,
-                  TelephonyWatcherPorts{system.line, core.display, core.controls,
-                                        core.onceMessages, s.texts}),
-        monitor(telephony, system.line, owner) {}
-
-  DialupWatcher watcher;
-  TelephonyWatcher telephony;
-  TapiLineMonitor monitor;
-};
-
-TfrmTarimetar::TfrmTarimetar(CounterServices services, QWidget* parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      services_(services),
+TfrmTarimetar::TfrmTarimetar(CounterSession& session, Shell& shell, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      session_(session),
+      shell_(shell),
       programDirectory_(QCoreApplication::applicationDirPath() + QLatin1Char('/')),
-      helpFileName_(QStringLiteral("tarimetar.hlp")) {
+      helpFileName_(ToQString(LangHelpFile(session.texts()))) {
   setObjectName(QStringLiteral("frmTarimetar"));
   setWindowTitle(QStringLiteral("Tarimetar"));
-  // Before any text is applied.
-  if (services_.language) services_.language->LangLoad();
-  helpFileName_ = ToQString(LangHelpFile(services_.texts));
   createControls();
   createGauges();
-  createTimers();
   createTrayIcon();
   createMainMenu();
   createTrayMenu();
   createCopyIpMenu();
-
-  core_ = std::make_unique<Core>(this, tray_, services_);
-  core_->controls.AddRoot(this);
-  if (services_.dialupSystem) {
-    core_->detection =
-        std::make_unique<Detection>(*core_, services_, *services_.dialupSystem, this);
-    core_->controller.SetCloseTapi([this] { telephony().CloseTapi(); });
-  }
-  createSettingsLoader();
+  attachToSession();
   connectCommands();
   applyStoredViewFlags();
-  core_->controller.Initialize();
-  applyManualMode();
-  setInitialTray();
-  if (services_.statisticsBinding) services_.statisticsBinding->BindStatisticsLibrary();
+  session_.Initialize();
+  session_.view().SetObserver(this);
   applyLanguage();
 
   resize(kMinimumWidth, height());
@@ -162,27 +62,24 @@ TfrmTarimetar::TfrmTarimetar(CounterServices services, QWidget* parent)
 }
 
 TfrmTarimetar::~TfrmTarimetar() {
-  if (core_->detection) core_->detection->monitor.CloseTapi();
-  if (services_.statisticsBinding) services_.statisticsBinding->UnbindStatisticsLibrary();
-  if (services_.language) services_.language->LangUnload();
+  session_.view().SetObserver(nullptr);
+  session_.SetCancelOptionsDialog({});
 }
 
-// Until connections are detected the counter always runs in manual mode:
-// Start is offered and the status line says so.
-void TfrmTarimetar::applyManualMode() {
-  if (!core_->flags.manualMode) return;
-  core_->controls.SetEnabled("menStart", true);
-  core_->controls.SetEnabled("popStart", true);
-  core_->display.SetStatusLine(
-      services_.texts.GetLangText("IDS_MANUAL_START", "Pritisnite Start za početak"));
+// The settings loaders place this window; detection cancels its options
+// dialog.
+void TfrmTarimetar::attachToSession() {
+  placement_ = std::make_unique<QtWindowPlacement>(
+      this,
+      QtWindowPlacement::Hooks{[this](int left, int top) { savedPosition_ = QPoint(left, top); },
+                               [this] { showMainWindowAtStart(); }});
+  session_.SetCancelOptionsDialog([this] {
+    if (optionsDialog_) optionsDialog_->reject();
+  });
+  session_.AttachWindow(*placement_);
 }
 
-// The tip the icon is added with, until the first refresh.
-void TfrmTarimetar::setInitialTray() {
-  const std::string product = TrayProductName(services_.texts);
-  const std::string type = core_->tariff.CurrentTypeName();
-  core_->display.SetTray("GLAVNA", type.empty() ? product + " 3.0 " : product + " 3.0, " + type);
-}
+const CounterFlags& TfrmTarimetar::flags() const { return session_.flags(); }
 
 void TfrmTarimetar::createControls() {
   auto* central = new QWidget(this);
@@ -237,16 +134,6 @@ void TfrmTarimetar::createGauges() {
   }
 }
 
-void TfrmTarimetar::createTimers() {
-  countingTimer_ = new QTimer(this);
-  countingTimer_->setObjectName(QStringLiteral("tarimetarTimer"));
-  dialupTimer_ = new QTimer(this);
-  dialupTimer_->setObjectName(QStringLiteral("TimerDialUP"));
-  for (QTimer* timer : {countingTimer_, dialupTimer_}) timer->setInterval(kTimerInterval);
-  connect(countingTimer_, &QTimer::timeout, this, [this] { core_->engine.tarimetarTimerTimer(); });
-  connect(dialupTimer_, &QTimer::timeout, this, &TfrmTarimetar::onDialupTimer);
-}
-
 void TfrmTarimetar::createTrayIcon() {
   tray_ = new QSystemTrayIcon(this);
   tray_->setObjectName(QStringLiteral("trayIcon"));
@@ -263,27 +150,16 @@ void TfrmTarimetar::showTrayIcon() {
   QTimer::singleShot(kTrayRetryMs, this, &TfrmTarimetar::showTrayIcon);
 }
 
-QString TfrmTarimetar::trayIconName() const { return core_->display.TrayIconName(); }
-Tariff& TfrmTarimetar::tariff() { return core_->tariff; }
-const CounterFlags& TfrmTarimetar::flags() const { return core_->flags; }
-CountingEngine& TfrmTarimetar::engine() { return core_->engine; }
-CounterSettings& TfrmTarimetar::settings() { return core_->settings; }
-AssociationList& TfrmTarimetar::associations() { return core_->associations; }
-
-TelephonyControl& TfrmTarimetar::telephony() {
-  if (core_->detection) return core_->detection->monitor;
-  return core_->noTelephony;
-}
-QtControls& TfrmTarimetar::controls() { return core_->controls; }
+QString TfrmTarimetar::trayIconName() const { return trayIconName_; }
 
 // ---- Display lines ----
 
 void TfrmTarimetar::applyStoredViewFlags() {
   for (const ViewLine& line : ViewLines()) {
     findChild<QAction*>(QString::fromLatin1(line.menuItem))
-        ->setChecked(ReadBoolSetting(services_.settings, line.setting, true));
+        ->setChecked(ReadBoolSetting(session_.store(), line.setting, true));
   }
-  const bool gauges = ReadBoolSetting(services_.settings, kGaugesSetting, true);
+  const bool gauges = ReadBoolSetting(session_.store(), kGaugesSetting, true);
   findChild<QAction*>(QStringLiteral("menGrafTransfer"))->setChecked(gauges);
   showGauges(gauges);
 }
@@ -291,9 +167,9 @@ void TfrmTarimetar::applyStoredViewFlags() {
 void TfrmTarimetar::saveViewFlags() {
   for (const ViewLine& line : ViewLines()) {
     const auto* item = findChild<QAction*>(QString::fromLatin1(line.menuItem));
-    WriteBoolSetting(services_.settings, line.setting, item->isChecked());
+    WriteBoolSetting(session_.store(), line.setting, item->isChecked());
   }
-  WriteBoolSetting(services_.settings, kGaugesSetting,
+  WriteBoolSetting(session_.store(), kGaugesSetting,
                    findChild<QAction*>(QStringLiteral("menGrafTransfer"))->isChecked());
 }
 
@@ -323,9 +199,9 @@ void TfrmTarimetar::showGauges(bool visible) {
 // ---- Showing and hiding ----
 
 void TfrmTarimetar::showAtStart() {
-  const bool trayOnly = ReadBoolSetting(services_.settings, "SystemTray", false);
-  if (!SettingExists(services_.settings, "SystemTray")) {
-    WriteBoolSetting(services_.settings, "SystemTray", true);
+  const bool trayOnly = ReadBoolSetting(session_.store(), "SystemTray", false);
+  if (!SettingExists(session_.store(), "SystemTray")) {
+    WriteBoolSetting(session_.store(), "SystemTray", true);
   }
   if (!trayOnly) openMainWindow();
 }
@@ -345,55 +221,15 @@ void TfrmTarimetar::rememberPosition() { savedPosition_ = pos(); }
 
 // ---- Settings ----
 
-// The presets first, whole, so that a tariff file without connection types
-// leaves usable ones. With a tariff file the settings loaders then bring in
-// the store and the file (creation runs the early loader once).
-void TfrmTarimetar::createSettingsLoader() {
-  LoadDefaultTariff(core_->tariff);
-  if (services_.tariffFile.empty() || !services_.autostart) return;
-  core_->placement = std::make_unique<QtWindowPlacement>(
-      this, QtWindowPlacement::Hooks{[this](int left, int top) { savedPosition_ = QPoint(left, top); },
-                                     [this] { showMainWindowAtStart(); }});
-  core_->loader = std::make_unique<SettingsLoader>(
-      core_->tariff, core_->settings, core_->flags, core_->options,
-      SettingsLoaderPorts{services_.settings, core_->display, core_->controls, core_->timers,
-                          core_->messages, services_.texts, *core_->placement, *services_.autostart,
-                          telephony()},
-      programDirectory_.toStdString(), services_.tariffFile);
-  if (services_.dialupSystem) {
-    core_->loader->SetAddSystemEntries([this] {
-      AssociationEditor(core_->associations, services_.dialupSystem->entries, core_->controls)
-          .btnDodajSistemskeClick();
-    });
-  }
-  core_->loader->LoadCoreSettings();
-}
-
 void TfrmTarimetar::loadSettingsAtStart() {
-  if (!core_->loader) {
-    showAtStart();
-    return;
-  }
-  core_->loader->LoadCoreSettings();
-  core_->loader->LoadSettings();
+  if (!session_.LoadSettingsAtStart()) showAtStart();
 }
-
-OptionsModel& TfrmTarimetar::options() { return core_->options; }
-SettingsLoader* TfrmTarimetar::settingsLoader() { return core_->loader.get(); }
 
 void TfrmTarimetar::showMainWindowAtStart() {
   showNormal();
   raise();
   activateWindow();
   markedVisible_ = true;
-}
-
-void TfrmTarimetar::saveWindowPlacement() {
-  if (core_->loader) core_->loader->SaveWindowPlacement();
-}
-
-void TfrmTarimetar::saveLastConnection() {
-  if (core_->loader) core_->loader->SaveLastConnection();
 }
 
 void TfrmTarimetar::hideToTray() {
@@ -403,8 +239,8 @@ void TfrmTarimetar::hideToTray() {
 
 void TfrmTarimetar::closeEvent(QCloseEvent* event) {
   rememberPosition();
-  saveWindowPlacement();
-  saveLastConnection();
+  session_.SaveWindowPlacement();
+  session_.SaveLastConnection();
   event->ignore();
   hideToTray();
 }
@@ -413,7 +249,7 @@ void TfrmTarimetar::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
   rememberPosition();
-  saveWindowPlacement();
+  session_.SaveWindowPlacement();
   markedVisible_ = false;
   // Without a notification area a hidden window could not be reached again.
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -427,14 +263,8 @@ void TfrmTarimetar::showEvent(QShowEvent* event) {
   // Fonts and styles are final only now; the height follows them.
   layoutDisplayLines();
   QMainWindow::showEvent(event);
-  core_->controller.WindowShown();
+  session_.WindowShown();
 }
-
-void TfrmTarimetar::showIdleTexts() {
-  if (!core_->flags.counting) core_->indicators.ShowIdleTexts();
-}
-
-void TfrmTarimetar::showProductName() { core_->indicators.ShowProductName(); }
 
 void TfrmTarimetar::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
   if (reason == QSystemTrayIcon::DoubleClick) {
@@ -445,57 +275,27 @@ void TfrmTarimetar::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
   }
 }
 
-// ---- Detection ----
-
-void TfrmTarimetar::onDialupTimer() {
-  if (core_->detection) core_->detection->watcher.TimerDialUPTimer();
-}
-
-void TfrmTarimetar::recoverJournal() {
-  if (core_->fileLogger) core_->fileLogger->RecoverJournal();
-}
-
-// The options dialog, when open, is closed as if cancelled.
-void TfrmTarimetar::cancelOptionsDialog() {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QDialog*>(window);
-    if (dialog && dialog->objectName() == QLatin1String("frmOpcije") && dialog->isVisible()) {
-      dialog->reject();
-    }
-  }
-}
+void TfrmTarimetar::recoverJournal() { session_.RecoverJournal(); }
 
 // ---- Commands ----
 
-void TfrmTarimetar::nextConnectionType() { core_->controller.NextConnectionType(); }
-
-// A manual Start switches detection off for the rest of the run; the options
-// show the three detection boxes off, so accepting them stores it.
-void TfrmTarimetar::startStop() {
-  const bool starting = !core_->flags.counting;
-  core_->controller.StartStop();
-  if (!starting) return;
-  OptionsModel& options = core_->options;
-  options.chkDetect = options.chkDetectProzor = options.chkDetectVrsta = false;
-}
-
-void TfrmTarimetar::hangUp() { core_->controller.Disconnect(); }
+void TfrmTarimetar::nextConnectionType() { session_.NextConnectionType(); }
+void TfrmTarimetar::startStop() { session_.StartStop(); }
+void TfrmTarimetar::hangUp() { session_.Disconnect(); }
 
 // Qt ticks a checkable item by itself when it is triggered; the tick must
 // show the armed state, which only changes while counting.
 void TfrmTarimetar::toggleDisconnectAtImpulseEnd() {
-  core_->controller.ToggleDisconnectAtImpulseEnd();
-  for (const char* name : {"menDisconnectImpulse", "popDisconnectImpulse"}) {
-    findChild<QAction*>(QString::fromLatin1(name))->setChecked(core_->flags.disconnectAtImpulseEnd);
-  }
+  session_.ToggleDisconnectAtImpulseEnd();
+  renderCommands(session_.view().State());
 }
 
 void TfrmTarimetar::exitProgram() {
-  if (!core_->controller.RequestExit()) return;
+  if (!session_.RequestExit()) return;
   rememberPosition();
-  saveWindowPlacement();
+  session_.SaveWindowPlacement();
   saveViewFlags();
-  saveLastConnection();
+  session_.SaveLastConnection();
   tray_->hide();
   emit exitConfirmed();
 }
@@ -503,10 +303,10 @@ void TfrmTarimetar::exitProgram() {
 // The stored state follows the session too: a logout or SIGTERM keeps the
 // placement, the view lines and the selected type like an exit does.
 void TfrmTarimetar::sessionEnding() {
-  core_->controller.SessionEnding();
-  saveWindowPlacement();
+  session_.SessionEnding();
+  session_.SaveWindowPlacement();
   saveViewFlags();
-  saveLastConnection();
+  session_.SaveLastConnection();
 }
 
 // The options dialog, the connect dialog and the consumption window are
@@ -517,31 +317,31 @@ void TfrmTarimetar::showConsumptionInfo() {}
 
 void TfrmTarimetar::startStatistics() {
   const std::string viewer = (programDirectory_ + QStringLiteral("trstat")).toStdString();
-  if (services_.shell.FileExists(viewer)) {
-    services_.shell.LaunchFile(viewer, "", programDirectory_.toStdString());
+  if (shell_.FileExists(viewer)) {
+    shell_.LaunchFile(viewer, "", programDirectory_.toStdString());
   }
 }
 
 // Without a help file the user is told so rather than nothing happening.
 void TfrmTarimetar::openHelp() {
   const std::string help = (programDirectory_ + helpFileName_).toStdString();
-  if (!services_.shell.FileExists(help)) {
-    core_->messages.Information(
-        services_.texts.GetLangText("IDS_HELP_NOT_INSTALLED", "Pomoć nije instalirana."));
+  if (!shell_.FileExists(help)) {
+    session_.messages().Information(
+        session_.texts().GetLangText("IDS_HELP_NOT_INSTALLED", "Pomoć nije instalirana."));
     return;
   }
-  services_.shell.LaunchFile(help, "", programDirectory_.toStdString());
+  shell_.LaunchFile(help, "", programDirectory_.toStdString());
 }
 
 void TfrmTarimetar::openWebPage() {
   const WebPageChoice choice = BuiltWebPageChoice(programDirectory_.toStdString());
-  services_.shell.LaunchFile(WebPageTarget(choice, services_.shell), "", "");
+  shell_.LaunchFile(WebPageTarget(choice, shell_), "", "");
 }
 
 void TfrmTarimetar::showAbout() {
   if (aboutOpen_) return;
   aboutOpen_ = true;
-  AboutDialog about(this, services_.texts);
+  AboutDialog about(this, session_.texts());
   about.exec();
   aboutOpen_ = false;
 }

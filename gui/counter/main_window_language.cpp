@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <array>
 
-#include "domain/counting.h"
+#include "app/counter_session.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/two_panel_bar.h"
@@ -17,7 +17,8 @@ namespace tarimetar {
 
 namespace {
 
-// A language key and the menu items whose caption it sets.
+// A language key and the menu items whose caption it sets; the tray shows
+// the menu bar's actions, except for its own entries.
 struct CaptionKey {
   const char* key;
   std::array<const char*, 2> items;
@@ -26,25 +27,25 @@ struct CaptionKey {
 constexpr CaptionKey kCaptionKeys[] = {
     {"IDS_MENU_OPTIONS", {"menOpcije", "popOpcije"}},
     {"IDS_MENU_OPTIONS_OPTIONS", {"menPokreniOpcije", nullptr}},
-    {"IDS_MENU_OPTIONS_CONNECT", {"menSpojiSe", "popInternet"}},
-    {"IDS_MENU_OPTIONS_DISCONNECT", {"menDisconnect", "popDisconnect"}},
-    {"IDS_MENU_OPTIONS_DISCONNECT_END", {"menDisconnectImpulse", "popDisconnectImpulse"}},
-    {"IDS_MENU_OPTIONS_EXIT", {"menIzlaz", "popZatvori"}},
+    {"IDS_MENU_OPTIONS_CONNECT", {"menSpojiSe", nullptr}},
+    {"IDS_MENU_OPTIONS_DISCONNECT", {"menDisconnect", nullptr}},
+    {"IDS_MENU_OPTIONS_DISCONNECT_END", {"menDisconnectImpulse", nullptr}},
+    {"IDS_MENU_OPTIONS_EXIT", {"menIzlaz", nullptr}},
     {"IDS_MENU_CONNECTION", {"menVeza", nullptr}},
     {"IDS_MENU_INFO", {"menInfo", nullptr}},
-    {"IDS_MENU_INFO_COST", {"menInfoCost", "popInfo"}},
-    {"IDS_MENU_INFO_STAT", {"menStatistika", "popStatistika"}},
+    {"IDS_MENU_INFO_COST", {"menInfoCost", nullptr}},
+    {"IDS_MENU_INFO_STAT", {"menStatistika", nullptr}},
     {"IDS_MENU_INFO_STAT_COST", {"menStatusCost", nullptr}},
     {"IDS_MENU_INFO_STAT_CONN", {"menStatusConnection", nullptr}},
     {"IDS_MENU_INFO_STAT_AVERAGE", {"menStatusAverage", nullptr}},
     {"IDS_MENU_INFO_STAT_TOTAL", {"menStatusTotal", nullptr}},
     {"IDS_MENU_INFO_STAT_IP", {"menIP", nullptr}},
     {"IDS_MENU_INFO_GRAPH_AVERAGE", {"menGrafTransfer", nullptr}},
-    {"IDS_MENU_START", {"menStart", "popStart"}},
+    {"IDS_MENU_START", {"menStart", nullptr}},
     {"IDS_MENU_HELP", {"menUpitnik", nullptr}},
-    {"IDS_MENU_HELP_HELP", {"menHelp", "popPomoc"}},
+    {"IDS_MENU_HELP_HELP", {"menHelp", nullptr}},
     {"IDS_MENU_HELP_HOMEPAGE", {"menWebPage", nullptr}},
-    {"IDS_MENU_HELP_ABOUT", {"menAbout", "popAbout"}},
+    {"IDS_MENU_HELP_ABOUT", {"menAbout", nullptr}},
     {"IDS_SYSTEMTRAY_OPEN", {"popOtvori", nullptr}},
 };
 
@@ -66,12 +67,12 @@ void SetCaptionOf(QObject* item, const QString& caption) {
 
 void TfrmTarimetar::applyLanguage() {
   applyMainWindowLanguage();
-  helpFileName_ = ToQString(LangHelpFile(services_.texts));
+  helpFileName_ = ToQString(LangHelpFile(session_.texts()));
 }
 
 // A key the language lacks keeps the caption already shown.
 void TfrmTarimetar::applyMainWindowLanguage() {
-  const TextSource& texts = services_.texts;
+  const TextSource& texts = session_.texts();
   for (const CaptionKey& entry : kCaptionKeys) {
     for (const char* name : entry.items) {
       if (name == nullptr) continue;
@@ -81,19 +82,19 @@ void TfrmTarimetar::applyMainWindowLanguage() {
       SetCaptionOf(item, ToQString(texts.GetLangText(entry.key, current)));
     }
   }
-  // A manual count in progress keeps offering Stop.
+  // A manual count in progress keeps offering Stop; the type's name comes
+  // back with the next choice of type.
   const CounterFlags& running = flags();
-  if (running.counting && running.manualMode) {
-    const QString stop = ToQString(texts.GetLangText("IDS_MENU_START_STOP", "Stop"));
-    for (const char* name : {"menStart", "popStart"}) SetCaptionOf(findChild<QAction*>(name), stop);
-  }
-  findChild<QAction*>(QStringLiteral("popVrstaVeze"))
-      ->setText(ToQString(texts.GetLangText("IDS_POP_CONN_TYPE", "Vrsta veze")));
+  const bool manualCount = running.counting && running.manualMode;
+  session_.view().SetCaption(
+      Command::Start, manualCount ? texts.GetLangText("IDS_MENU_START_STOP", "Stop")
+                                  : CaptionOf(findChild<QAction*>("menStart")).toStdString());
+  session_.view().SetCaption(Command::ConnectionType,
+                             texts.GetLangText("IDS_POP_CONN_TYPE", "Vrsta veze"));
 
-  showProductName();
-  showIdleTexts();
+  session_.ShowProductName();
+  session_.ShowIdleTexts();
   applyFontName(ToQString(LangFontName(texts)));
-  charset_ = LangCharset(texts);
 }
 
 void TfrmTarimetar::applyFontName(const QString& family) {

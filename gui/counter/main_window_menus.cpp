@@ -87,34 +87,26 @@ void TfrmTarimetar::createMainMenu() {
   bar->addMenu(help);
 }
 
+// The tray menu shows the menu bar's actions where both offer the same
+// command; only opening the window, the options and the connection type
+// (whose caption names the type) have entries of their own.
 void TfrmTarimetar::createTrayMenu() {
   trayMenu_ = NewMenu("popSystemTray", "", this);
-  const std::initializer_list<ItemSpec> items{
-      {"popOtvori", "Otvori glavni prozor"},
-      kSeparator,
-      {"popInternet", "Spoji se na internet..."},
-      {"popDisconnect", "Prekini vezu"},
-      {"popDisconnectImpulse", "Prekini vezu na kraju impulsa", nullptr, true},
-      kSeparator,
-      {"popOpcije", "Opcije"},
-      {"popVrstaVeze", "Vrsta veze"},
-      {"popInfo", "Informacije o potrošnji"},
-      {"popStatistika", "Statistika"},
-      {"popStart", "Start"},
-      {"popPomoc", "Pomoć"},
-      kSeparator,
-      {"popAbout", "O programu"},
-      kSeparator,
-      {"popZatvori", "Izlaz iz programa"}};
-  for (const ItemSpec& item : items) {
-    if (!item.name) {
-      trayMenu_->addSeparator();
-      continue;
-    }
-    QAction* action = newAction(item.name, QString::fromUtf8(item.caption), trayMenu_);
-    action->setCheckable(item.checkable);
-    trayMenu_->addAction(action);
-  }
+  const auto own = [this](const char* name, const char* caption) {
+    trayMenu_->addAction(newAction(name, QString::fromUtf8(caption), trayMenu_));
+  };
+  const auto shared = [this](const char* name) { trayMenu_->addAction(action(name)); };
+  own("popOtvori", "Otvori glavni prozor");
+  trayMenu_->addSeparator();
+  for (const char* name : {"menSpojiSe", "menDisconnect", "menDisconnectImpulse"}) shared(name);
+  trayMenu_->addSeparator();
+  own("popOpcije", "Opcije");
+  own("popVrstaVeze", "Vrsta veze");
+  for (const char* name : {"menInfoCost", "menStatistika", "menStart", "menHelp"}) shared(name);
+  trayMenu_->addSeparator();
+  shared("menAbout");
+  trayMenu_->addSeparator();
+  shared("menIzlaz");
   tray_->setContextMenu(trayMenu_);
 }
 
@@ -127,31 +119,27 @@ void TfrmTarimetar::createCopyIpMenu() {
           [menu, info](const QPoint& at) { menu->popup(info->mapToGlobal(at)); });
 }
 
-void TfrmTarimetar::connectTwin(const char* menuItem, const char* trayItem,
-                                void (TfrmTarimetar::*slot)()) {
-  for (const char* name : {menuItem, trayItem}) {
-    if (!name) continue;
-    auto* action = findChild<QAction*>(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
-  }
+void TfrmTarimetar::connectCommand(const char* item, void (TfrmTarimetar::*slot)()) {
+  connect(action(item), &QAction::triggered, this, slot);
 }
 
 void TfrmTarimetar::connectCommands() {
-  connectTwin(nullptr, "popOtvori", &TfrmTarimetar::openMainWindow);
-  connectTwin("menPokreniOpcije", "popOpcije", &TfrmTarimetar::showOptions);
-  connectTwin("menSpojiSe", "popInternet", &TfrmTarimetar::showConnectDialog);
-  connectTwin("menDisconnect", "popDisconnect", &TfrmTarimetar::hangUp);
-  connectTwin("menDisconnectImpulse", "popDisconnectImpulse",
-              &TfrmTarimetar::toggleDisconnectAtImpulseEnd);
-  connectTwin("menIzlaz", "popZatvori", &TfrmTarimetar::exitProgram);
-  connectTwin("menVeza", "popVrstaVeze", &TfrmTarimetar::nextConnectionType);
-  connectTwin("menInfoCost", "popInfo", &TfrmTarimetar::showConsumptionInfo);
-  connectTwin("menStatistika", "popStatistika", &TfrmTarimetar::startStatistics);
-  connectTwin("menStart", "popStart", &TfrmTarimetar::startStop);
-  connectTwin("menHelp", "popPomoc", &TfrmTarimetar::openHelp);
-  connectTwin("menWebPage", nullptr, &TfrmTarimetar::openWebPage);
-  connectTwin("menAbout", "popAbout", &TfrmTarimetar::showAbout);
-  connectTwin("popIPCopyIP", nullptr, &TfrmTarimetar::copyIpAddress);
+  connectCommand("popOtvori", &TfrmTarimetar::openMainWindow);
+  connectCommand("menPokreniOpcije", &TfrmTarimetar::showOptions);
+  connectCommand("popOpcije", &TfrmTarimetar::showOptions);
+  connectCommand("menSpojiSe", &TfrmTarimetar::showConnectDialog);
+  connectCommand("menDisconnect", &TfrmTarimetar::hangUp);
+  connectCommand("menDisconnectImpulse", &TfrmTarimetar::toggleDisconnectAtImpulseEnd);
+  connectCommand("menIzlaz", &TfrmTarimetar::exitProgram);
+  connectCommand("menVeza", &TfrmTarimetar::nextConnectionType);
+  connectCommand("popVrstaVeze", &TfrmTarimetar::nextConnectionType);
+  connectCommand("menInfoCost", &TfrmTarimetar::showConsumptionInfo);
+  connectCommand("menStatistika", &TfrmTarimetar::startStatistics);
+  connectCommand("menStart", &TfrmTarimetar::startStop);
+  connectCommand("menHelp", &TfrmTarimetar::openHelp);
+  connectCommand("menWebPage", &TfrmTarimetar::openWebPage);
+  connectCommand("menAbout", &TfrmTarimetar::showAbout);
+  connectCommand("popIPCopyIP", &TfrmTarimetar::copyIpAddress);
   for (const ViewLine& line : ViewLines()) {
     auto* item = findChild<QAction*>(QString::fromLatin1(line.menuItem));
     connect(item, &QAction::toggled, this, &TfrmTarimetar::layoutDisplayLines);

@@ -1,7 +1,5 @@
 #include "platform/fakes/fakes.h"
 
-#include <stdexcept>
-
 namespace tarimetar {
 
 void FakeClock::Advance(std::int64_t ms) {
@@ -9,66 +7,28 @@ void FakeClock::Advance(std::int64_t ms) {
   tick_ += static_cast<std::uint32_t>(ms);
 }
 
-void RecordingDisplay::SetPanelText(std::string_view line, int panel, const std::string& text) {
-  panels_[{std::string(line), panel}] = text;
-}
-
-void RecordingDisplay::SetTray(const std::string& iconName, const std::string& tip) {
-  trayIcon = iconName;
-  trayTip = tip;
+void RecordingViewObserver::Render(const CounterViewState& state) {
+  ++renders;
+  if (state.trayIcon == trayIcon_ && state.trayTip == trayTip_) return;
+  trayIcon_ = state.trayIcon;
+  trayTip_ = state.trayTip;
   ++trayUpdates;
 }
 
-std::string RecordingDisplay::Panel(std::string_view line, int panel) const {
-  const auto it = panels_.find(std::pair<std::string, int>{std::string(line), panel});
-  return it == panels_.end() ? std::string() : it->second;
+void RecordingScheduler::SetHandler(TimerId timer, std::function<void()> handler) {
+  handlers_[timer] = std::move(handler);
 }
 
-bool RecordingDisplay::PanelWasSet(std::string_view line, int panel) const {
-  return panels_.count(std::pair<std::string, int>{std::string(line), panel}) != 0;
+void RecordingScheduler::SetTimerEnabled(TimerId timer, bool enabled) { enabled_[timer] = enabled; }
+
+bool RecordingScheduler::IsEnabled(TimerId timer) const {
+  const auto it = enabled_.find(timer);
+  return it != enabled_.end() && it->second;
 }
 
-namespace {
-
-template <typename Map>
-std::optional<typename Map::mapped_type> Lookup(const Map& map, std::string_view name) {
-  const auto it = map.find(name);
-  if (it == map.end()) return std::nullopt;
-  return it->second;
-}
-
-}  // namespace
-
-void RecordingControls::SetEnabled(std::string_view name, bool enabled) {
-  enabled_[std::string(name)] = enabled;
-}
-
-void RecordingControls::SetChecked(std::string_view name, bool checked) {
-  checked_[std::string(name)] = checked;
-}
-
-void RecordingControls::SetCaption(std::string_view name, const std::string& caption) {
-  captions_[std::string(name)] = caption;
-}
-
-std::optional<bool> RecordingControls::Enabled(std::string_view name) const {
-  return Lookup(enabled_, name);
-}
-
-std::optional<bool> RecordingControls::Checked(std::string_view name) const {
-  return Lookup(checked_, name);
-}
-
-std::optional<std::string> RecordingControls::Caption(std::string_view name) const {
-  return Lookup(captions_, name);
-}
-
-void RecordingTimers::SetTimerEnabled(std::string_view name, bool enabled) {
-  enabled_[std::string(name)] = enabled;
-}
-
-bool RecordingTimers::IsEnabled(std::string_view name) const {
-  return Lookup(enabled_, name).value_or(false);
+void RecordingScheduler::Fire(TimerId timer) {
+  const auto it = handlers_.find(timer);
+  if (it != handlers_.end() && it->second) it->second();
 }
 
 void FakeMessages::Information(const std::string& text) {
@@ -88,7 +48,6 @@ bool FakeMessages::Confirm(const std::string& text) {
 void FakeDialupControl::HangUpAll() {
   ++hangUps;
   if (whileHangingUp) whileHangingUp();
-  if (failHangUp) throw std::runtime_error("hang-up failed");
 }
 
 std::string MapTextSource::GetLangText(std::string_view key, std::string_view builtin) const {
@@ -97,7 +56,9 @@ std::string MapTextSource::GetLangText(std::string_view key, std::string_view bu
 }
 
 std::optional<StoredValue> MemorySettingsStore::Read(std::string_view name) const {
-  return Lookup(values_, name);
+  const auto it = values_.find(name);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
 }
 
 void MemorySettingsStore::Write(std::string_view name, const StoredValue& value) {

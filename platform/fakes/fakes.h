@@ -11,18 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "domain/counter_view.h"
 #include "domain/ports/clock.h"
 #include "domain/ports/connection_logger.h"
-#include "domain/ports/controls.h"
 #include "domain/ports/dialup_control.h"
-#include "domain/ports/display.h"
 #include "domain/ports/messages.h"
+#include "domain/ports/scheduler.h"
 #include "domain/ports/settings_store.h"
 #include "domain/ports/shell.h"
 #include "domain/ports/sound.h"
 #include "domain/ports/statistics_library.h"
 #include "domain/ports/text_source.h"
-#include "domain/ports/timers.h"
 
 // In-memory implementations of every port of the counter core. They record
 // what they were asked and answer what a test scripted, so the core runs
@@ -47,58 +46,43 @@ class FakeClock final : public Clock {
   std::uint32_t tick_;
 };
 
-class RecordingDisplay final : public Display {
+// Counts what the view asked a window to do.
+class RecordingViewObserver final : public CounterViewObserver {
  public:
-  void SetStatusLine(const std::string& text) override { statusLine = text; }
-  void SetPanelText(std::string_view line, int panel, const std::string& text) override;
-  void SetWindowCaption(const std::string& text) override { caption = text; }
-  void SetApplicationTitle(const std::string& text) override { applicationTitle = text; }
-  void SetTray(const std::string& iconName, const std::string& tip) override;
-  void ShowMainWindow() override { ++showMainWindowCount; }
+  void Render(const CounterViewState& state) override;
   void BringToFront() override { ++bringToFrontCount; }
+  void ShowMainWindow() override { ++showMainWindowCount; }
 
-  // Last text of a panel; empty when it was never set.
-  std::string Panel(std::string_view line, int panel) const;
-  bool PanelWasSet(std::string_view line, int panel) const;
-
-  std::string statusLine;
-  std::string caption;
-  std::string applicationTitle;
-  std::string trayIcon;
-  std::string trayTip;
-  int trayUpdates = 0;
-  int showMainWindowCount = 0;
+  int renders = 0;
+  int trayUpdates = 0;  // renders that changed the tray icon or tip
   int bringToFrontCount = 0;
+  int showMainWindowCount = 0;
 
  private:
-  std::map<std::pair<std::string, int>, std::string, std::less<>> panels_;
+  std::string trayIcon_;
+  std::string trayTip_;
 };
 
-class RecordingControls final : public Controls {
+// A view that tells observer of every change from the start.
+inline CounterView ObservedView(CounterViewObserver& observer) {
+  CounterView view;
+  view.SetObserver(&observer);
+  return view;
+}
+
+// Records which timers run and fires their handlers on request.
+class RecordingScheduler final : public Scheduler {
  public:
-  void SetEnabled(std::string_view name, bool enabled) override;
-  void SetChecked(std::string_view name, bool checked) override;
-  void SetCaption(std::string_view name, const std::string& caption) override;
-
-  // Last state set for a control; empty when never set.
-  std::optional<bool> Enabled(std::string_view name) const;
-  std::optional<bool> Checked(std::string_view name) const;
-  std::optional<std::string> Caption(std::string_view name) const;
-
- private:
-  std::map<std::string, bool, std::less<>> enabled_;
-  std::map<std::string, bool, std::less<>> checked_;
-  std::map<std::string, std::string, std::less<>> captions_;
-};
-
-class RecordingTimers final : public Timers {
- public:
-  void SetTimerEnabled(std::string_view name, bool enabled) override;
+  void SetHandler(TimerId timer, std::function<void()> handler) override;
+  void SetTimerEnabled(TimerId timer, bool enabled) override;
   // False for a timer that was never switched.
-  bool IsEnabled(std::string_view name) const;
+  bool IsEnabled(TimerId timer) const;
+  // Runs the timer's handler once, whether it is enabled or not.
+  void Fire(TimerId timer);
 
  private:
-  std::map<std::string, bool, std::less<>> enabled_;
+  std::map<TimerId, bool> enabled_;
+  std::map<TimerId, std::function<void()>> handlers_;
 };
 
 // Answers Confirm from a script (then defaultAnswer) and records every box.
@@ -156,7 +140,8 @@ class FakeStatisticsLibrary final : public StatisticsLibrary {
 
 class FakeDialupControl final : public DialupControl {
  public:
-  // Counts the call; throws std::runtime_error when failHangUp is set.
+  // Counts the call. failHangUp only records that the test's links stay
+  // up: a refused hang-up is swallowed, as the port promises.
   void HangUpAll() override;
   std::int64_t TotalConnectSpeed() override { return totalConnectSpeed; }
 

@@ -76,10 +76,10 @@ class SettingsLoaderTest : public ::testing::Test {
     const std::string path = tariffFile.empty() ? tariffFile_ : tariffFile;
     loader_ = std::make_unique<SettingsLoader>(
         run_->tariff, run_->settings, run_->flags, run_->model,
-        SettingsLoaderPorts{store, run_->display, run_->controls, run_->timers, run_->messages,
-                            texts_, run_->window, run_->autostart, run_->telephony},
+        SettingsLoaderPorts{store, run_->view, run_->scheduler, run_->messages, texts_,
+                            run_->window, run_->autostart, run_->telephony},
         (dir_ / "program").string() + "/", path);
-    loader_->SetAddSystemEntries([this] { run_->editor.btnDodajSistemskeClick(); });
+    loader_->SetAddSystemEntries([this] { run_->editor.AddSystemEntries(); });
   }
 
   // What the program does at start.
@@ -95,16 +95,16 @@ class SettingsLoaderTest : public ::testing::Test {
     CounterSettings settings;
     CounterFlags flags;
     AssociationList associations;
-    OptionsModel model{associations};
-    RecordingDisplay display;
-    RecordingControls controls;
-    RecordingTimers timers;
+    OptionsViewModel model{associations};
+    RecordingViewObserver observer;
+    CounterView view = ObservedView(observer);
+    RecordingScheduler scheduler;
     FakeMessages messages;
     FakeMainWindowPlacement window;
     FakeAutostart autostart;
     FakeTelephonyControl telephony;
     FakeDialupEntries entries;
-    AssociationEditor editor{model.associations, entries, controls};
+    AssociationEditor editor{model.associations, entries, view};
   };
 
   MemorySettingsStore store;
@@ -175,9 +175,8 @@ TEST_F(SettingsLoaderTest, FirstRunWritesThePresetsAndEveryDefault) {
   EXPECT_EQ(run.window.shownAtStart, 1);
   EXPECT_EQ(run.tariff.ConnectionTypes.size(), 35U);
   EXPECT_EQ(run.tariff.CurrentType, 5);
-  EXPECT_EQ(run.model.cbVrsta, run.tariff.ConnectionTypes);
-  EXPECT_EQ(run.model.listPokreniVikend, run.tariff.ConnectionTypes);
-  EXPECT_EQ(run.model.edtCijena, "0.2684");
+  EXPECT_EQ(run.model.typeNames, run.tariff.ConnectionTypes);
+  EXPECT_DOUBLE_EQ(run.model.impulseCost, 0.2684);
   EXPECT_EQ(run.settings.ConnectSoundDat, alo);
   EXPECT_EQ(run.autostart.calls.back(), true);
   EXPECT_TRUE(run.messages.informations.empty());
@@ -185,7 +184,7 @@ TEST_F(SettingsLoaderTest, FirstRunWritesThePresetsAndEveryDefault) {
   // but stays on in the store.
   EXPECT_TRUE(run.model.associations.Empty());
   EXPECT_FALSE(run.settings.DetectConnectionType);
-  EXPECT_FALSE(run.model.chkDetectVrsta);
+  EXPECT_FALSE(run.model.detectConnectionType);
   EXPECT_FALSE(Loader().FirstLoad());
 }
 
@@ -205,7 +204,7 @@ TEST_F(SettingsLoaderTest, SecondRunReadsTheStoredStateBack) {
   EXPECT_EQ(run_->window.saved, std::make_pair(400, 300));
   EXPECT_EQ(run_->tariff.ConnectionTypes.size(), 35U);
   EXPECT_EQ(ReadAll(tariffFile_), fileBefore) << "loading does not rewrite the file";
-  EXPECT_EQ(run_->display.Panel("StatusBar1", 0), run_->tariff.TypeName(12));
+  EXPECT_EQ(run_->view.State().Panel(DisplayLine::Connection, 0), run_->tariff.TypeName(12));
 }
 
 // LastConnection picks the type, clamped to the types loaded; below 0 keeps
@@ -257,14 +256,14 @@ TEST_F(SettingsLoaderTest, TransparencyIsClampedAndAppliedWhenAvailable) {
   for (const auto& [stored, expected] : {std::pair{5, 10}, {150, 100}, {55, 55}}) {
     WriteIntSetting(store, "Transparency", stored);
     Loader().LoadSettings();
-    EXPECT_EQ(run_->model.trackTrans, expected) << stored;
+    EXPECT_EQ(run_->model.transparency, expected) << stored;
     EXPECT_EQ(run_->window.transparency, expected) << stored;
-    EXPECT_TRUE(run_->model.trackTransEnabled);
+    EXPECT_TRUE(run_->model.transparencyAvailable);
   }
   NewRun();
   run_->window.transparencyAvailable = false;
   Loader().LoadSettings();
-  EXPECT_FALSE(run_->model.trackTransEnabled);
+  EXPECT_FALSE(run_->model.transparencyAvailable);
   EXPECT_EQ(run_->window.transparency, std::nullopt);
 }
 
@@ -272,7 +271,7 @@ TEST_F(SettingsLoaderTest, TheFilesImpulseCostWinsOverTheStoredOne) {
   WriteAll(tariffFile_, ReplaceOnce(Fixture(), "ImpulseCost=0.2684", "ImpulseCost=0,3125"));
   store.Write("ImpulseCost", Number(1.5));
   Start();
-  EXPECT_EQ(run_->model.edtCijena, "0.3125");
+  EXPECT_DOUBLE_EQ(run_->model.impulseCost, 0.3125);
   EXPECT_DOUBLE_EQ(run_->tariff.ImpulseCost, 0.3125);
 }
 
@@ -293,8 +292,8 @@ TEST_F(SettingsLoaderTest, CurrentTariffFileNamesTheFileReadAndWritten) {
 
   NewRun(other);
   Start();
-  EXPECT_EQ(run_->model.associations.listDetektiraj(), std::vector<std::string>{"Posao"});
-  run_->model.chkAlarm = true;
+  EXPECT_EQ(run_->model.associations.EntryNames(), std::vector<std::string>{"Posao"});
+  run_->model.alarm = true;
   EXPECT_EQ(Loader().SaveSettings(), SaveOutcome::Saved);
   EXPECT_FALSE(fs::exists(tariffFile_)) << "default35.trf must not be created";
   EXPECT_NE(ReadAll(other).find("Posao\r\n2\r\n3\r\n"), std::string::npos);
@@ -306,8 +305,8 @@ TEST_F(SettingsLoaderTest, AReadOnlyTariffFileSavesNothingAndTheReloadRestores) 
   const std::string fileBefore = ReadAll(tariffFile_);
   const std::size_t valuesBefore = store.Size();
   const auto alarmBefore = store.Read("Alarm");
-  run_->model.chkAlarm = true;
-  run_->model.cbVrsta[0] = "Preimenovana";
+  run_->model.alarm = true;
+  run_->model.typeNames[0] = "Preimenovana";
   run_->model.associations.Append("Novi", "0", "1");
 
   EXPECT_EQ(Loader().SaveSettings(), SaveOutcome::ReadOnly);
@@ -316,8 +315,8 @@ TEST_F(SettingsLoaderTest, AReadOnlyTariffFileSavesNothingAndTheReloadRestores) 
   EXPECT_TRUE(*store.Read("Alarm") == *alarmBefore);
 
   Loader().LoadSettings();
-  EXPECT_FALSE(run_->model.chkAlarm);
-  EXPECT_EQ(run_->model.cbVrsta[0], "Gradska veza");
+  EXPECT_FALSE(run_->model.alarm);
+  EXPECT_EQ(run_->model.typeNames[0], "Gradska veza");
   EXPECT_TRUE(run_->model.associations.Empty());
   EXPECT_TRUE(run_->messages.informations.empty()) << "the read-only file is the user's choice";
 }
@@ -334,12 +333,12 @@ TEST_F(SettingsLoaderTest, AnUnwritableTariffFileIsReportedAndThePresetsStayInUs
   EXPECT_NE(run_->messages.informations[0].find("Tarife nisu spremljene"), std::string::npos);
   EXPECT_NE(run_->messages.informations[0].find(unwritable), std::string::npos);
   EXPECT_EQ(run_->tariff.ConnectionTypes.size(), 35U);
-  EXPECT_EQ(run_->model.cbVrsta.size(), 35U);
-  EXPECT_EQ(run_->model.edtCijena, "0.2684");
+  EXPECT_EQ(run_->model.typeNames.size(), 35U);
+  EXPECT_DOUBLE_EQ(run_->model.impulseCost, 0.2684);
   EXPECT_TRUE(store.Read("AlarmAmount"));
   EXPECT_EQ(run_->window.shownAtStart, 1);
 
-  run_->model.chkAlarm = true;
+  run_->model.alarm = true;
   EXPECT_EQ(Loader().SaveSettings(), SaveOutcome::TariffFailed);
   EXPECT_EQ(run_->messages.informations.size(), 2U);
   EXPECT_TRUE(ReadBoolSetting(store, "Alarm", false)) << "the values written before stay";
@@ -349,7 +348,7 @@ TEST_F(SettingsLoaderTest, ATariffFileThatCannotBeReadLeavesThePresetsInUse) {
   fs::create_directories(tariffFile_);  // there, but not a file
   Start();
   EXPECT_EQ(run_->tariff.ConnectionTypes.size(), 35U);
-  EXPECT_EQ(run_->model.cbVrsta, run_->tariff.ConnectionTypes);
+  EXPECT_EQ(run_->model.typeNames, run_->tariff.ConnectionTypes);
   EXPECT_EQ(Loader().SaveSettings(), SaveOutcome::TariffFailed);
   EXPECT_EQ(run_->messages.informations.size(), 1U);
 }
@@ -359,10 +358,10 @@ TEST_F(SettingsLoaderTest, AssociationRowsAreReadFromTheFile) {
   run_->entries.AddLocal("Sistemska", "014567890");
   Start();
   const AssociationList& list = run_->model.associations;
-  EXPECT_EQ(list.listDetektiraj(), (std::vector<std::string>{"Posao", "Iskon"}));
+  EXPECT_EQ(list.EntryNames(), (std::vector<std::string>{"Posao", "Iskon"}));
   EXPECT_EQ(list.WorkdayTypeIndexes(), (std::vector<std::string>{"0", "9"}));
   EXPECT_EQ(list.WeekendTypeIndexes(), (std::vector<std::string>{"1", "12"}));
-  EXPECT_EQ(run_->model.cbInternetVeze(), list.listDetektiraj());
+  EXPECT_EQ(run_->model.ConnectEntries(), list.EntryNames());
   EXPECT_TRUE(run_->settings.DetectConnectionType);
 }
 
@@ -372,12 +371,12 @@ TEST_F(SettingsLoaderTest, WithoutAssociationsTheSystemEntriesAreAdded) {
   run_->entries.AddLocal("GlobalNet", "076222222");
   Start();
   const AssociationList& list = run_->model.associations;
-  EXPECT_EQ(list.listDetektiraj(), (std::vector<std::string>{"Posao", "GlobalNet"}));
+  EXPECT_EQ(list.EntryNames(), (std::vector<std::string>{"Posao", "GlobalNet"}));
   EXPECT_EQ(list.WorkdayTypeIndexes(), (std::vector<std::string>{"0", "14"}));
   EXPECT_EQ(list.WeekendTypeIndexes(), (std::vector<std::string>{"1", "15"}));
-  EXPECT_EQ(run_->controls.Enabled("popInternet"), true);
+  EXPECT_EQ(run_->view.State().Of(Command::Connect).enabled, true);
   EXPECT_TRUE(run_->settings.DetectConnectionType);
-  EXPECT_TRUE(run_->model.chkDetectVrsta);
+  EXPECT_TRUE(run_->model.detectConnectionType);
 }
 
 // Reading stops at a block shorter than its 50 lines: the whole blocks
@@ -390,8 +389,8 @@ TEST_F(SettingsLoaderTest, AShortBlockStopsTheLoadKeepingWhatWasRead) {
   run_->model.associations.Append("Prije", "0", "1");
   Start();
   EXPECT_EQ(run_->tariff.ConnectionTypes, std::vector<std::string>{"Gradska veza"});
-  EXPECT_EQ(run_->model.cbVrsta, run_->tariff.ConnectionTypes);
-  EXPECT_EQ(run_->model.associations.listDetektiraj(), std::vector<std::string>{"Prije"});
+  EXPECT_EQ(run_->model.typeNames, run_->tariff.ConnectionTypes);
+  EXPECT_EQ(run_->model.associations.EntryNames(), std::vector<std::string>{"Prije"});
   EXPECT_FALSE(Loader().FirstLoad());
 }
 
@@ -435,13 +434,12 @@ TEST_P(SettingsLoaderDetectionTest, DetectionSettingsChooseTheMode) {
   WriteBoolSetting(store, "DetectConnectionType", c.typeDetection);
   Start();
   EXPECT_EQ(run_->flags.manualMode, c.manualMode);
-  EXPECT_EQ(run_->controls.Enabled("menStart"), c.startEnabled);
-  EXPECT_EQ(run_->controls.Enabled("popStart"), c.startEnabled);
-  EXPECT_EQ(run_->timers.IsEnabled("TimerDialUP"), c.dialupTimer);
+  EXPECT_EQ(run_->view.State().Of(Command::Start).enabled, c.startEnabled);
+  EXPECT_EQ(run_->scheduler.IsEnabled(TimerId::DialUpPoll), c.dialupTimer);
   EXPECT_EQ(run_->telephony.open, c.tapi);
-  EXPECT_EQ(run_->display.statusLine, c.status);
-  EXPECT_EQ(run_->model.chkDetect, c.tapi);
-  EXPECT_EQ(run_->model.chkDetectProzor, c.dialUp);
+  EXPECT_EQ(run_->view.State().statusLine, c.status);
+  EXPECT_EQ(run_->model.detectTapi, c.tapi);
+  EXPECT_EQ(run_->model.detectDialUp, c.dialUp);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -453,10 +451,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Type detection alone keeps the watcher running in manual mode.
         DetectionCase{false, false, true, true, true, true, "Pritisnite Start za početak"}));
 
-TEST_F(SettingsLoaderTest, WhileCountingTheCountsValuesStayAndTheForeignTitleIsRestored) {
+TEST_F(SettingsLoaderTest, WhileCountingTheCountsValuesStay) {
   Start();
-  int restored = 0;
-  Loader().SetRestoreForeignTitle([&restored] { ++restored; });
   run_->flags.counting = true;
   run_->settings.SetCaption = true;
   WriteIntSetting(store, "AlarmAmount", 50);
@@ -466,41 +462,40 @@ TEST_F(SettingsLoaderTest, WhileCountingTheCountsValuesStayAndTheForeignTitleIsR
   EXPECT_EQ(run_->settings.AlarmAmount, 5);
   EXPECT_EQ(run_->settings.StartLength, 15);
   EXPECT_EQ(run_->telephony.opens, 0);
-  EXPECT_EQ(restored, 1);
   EXPECT_FALSE(run_->settings.SetCaption);
 }
 
 TEST_F(SettingsLoaderTest, WhatTheModelHoldsIsSavedAndReadBack) {
   Start();
-  OptionsModel& model = run_->model;
-  model.chkAlarm = true;
-  model.edtAlarm = "7";
-  model.edtPartSeconds = "abc";  // not a number: the value in effect is kept
-  model.trackTrans = 50;
-  model.chkRunStartup = false;
-  model.chkSystemTray = false;
+  OptionsViewModel& model = run_->model;
+  model.alarm = true;
+  EXPECT_TRUE(AssignWholeNumber("7", model.alarmAmount));
+  EXPECT_FALSE(AssignWholeNumber("abc", model.partImpulsePeriod));  // not a number: kept
+  model.transparency = 50;
+  model.runAtStartup = false;
+  model.startInTray = false;
   model.alarmSound = {true, "/zvuk/alarm.wav"};
   model.programs[2] = "/usr/bin/firefox";
-  model.edtCijena = "0,35";
+  EXPECT_TRUE(AssignDecimal("0,35", model.impulseCost));
   model.associations.Append("Posao", "2", "3");
   ASSERT_EQ(Loader().SaveSettings(), SaveOutcome::Saved);
-  EXPECT_EQ(model.edtCijena, "0.35");
+  EXPECT_DOUBLE_EQ(model.impulseCost, 0.35);
 
   NewRun();
   Start();
-  const OptionsModel& loaded = run_->model;
-  EXPECT_TRUE(loaded.chkAlarm);
+  const OptionsViewModel& loaded = run_->model;
+  EXPECT_TRUE(loaded.alarm);
   EXPECT_TRUE(run_->settings.Alarm);
   EXPECT_EQ(run_->settings.AlarmAmount, 7);
-  EXPECT_EQ(loaded.edtPartSeconds, "15");
-  EXPECT_EQ(loaded.trackTrans, 50);
+  EXPECT_EQ(loaded.partImpulsePeriod, 15);
+  EXPECT_EQ(loaded.transparency, 50);
   EXPECT_EQ(run_->autostart.calls, std::vector<bool>{false});
   EXPECT_EQ(run_->window.shownAtStart, 1);
   EXPECT_EQ(run_->settings.AlarmSoundDat, "/zvuk/alarm.wav");
   EXPECT_EQ(FileNamePart(loaded.alarmSound.path), "alarm.wav");
   EXPECT_EQ(loaded.programs[2], "/usr/bin/firefox");
-  EXPECT_EQ(loaded.edtCijena, "0.35");
-  EXPECT_EQ(loaded.associations.listDetektiraj(), std::vector<std::string>{"Posao"});
+  EXPECT_DOUBLE_EQ(loaded.impulseCost, 0.35);
+  EXPECT_EQ(loaded.associations.EntryNames(), std::vector<std::string>{"Posao"});
   EXPECT_TRUE(*store.Read("ImpulseCost") == Number(0.35));
 }
 

@@ -44,7 +44,7 @@ TEST_P(SpendingAlarmTest, FiresAtMultiplesOfTheAmount) {
   EXPECT_EQ(messages.informations, c.messages);
   const int alarms = static_cast<int>(c.messages.size());
   EXPECT_EQ(messages.beeps, alarms);
-  EXPECT_EQ(display.bringToFrontCount, alarms);
+  EXPECT_EQ(observer.bringToFrontCount, alarms);
   EXPECT_EQ(static_cast<int>(sound.played.size()), alarms);
 }
 
@@ -107,8 +107,8 @@ TEST_F(SpendingAlarmBoxTest, ConnectionEndingWhileTheBoxIsOpenLeavesTheTrayIdle)
     };
     const int journalUpdates = logger.journalUpdates;
     Tick();
-    EXPECT_EQ(display.trayIcon, "GLAVNA");
-    EXPECT_EQ(display.trayTip, "Tarimetar 3.6, Test");
+    EXPECT_EQ(view.State().trayIcon, "GLAVNA");
+    EXPECT_EQ(view.State().trayTip, "Tarimetar 3.6, Test");
     EXPECT_EQ(logger.journalUpdates, journalUpdates);
     messages.whileInformationOpen = nullptr;
     if (flags.counting) engine.EndCount();

@@ -19,18 +19,16 @@ class ControllerTest : public CountingFixture {
 };
 
 TEST_F(ControllerTest, InitializeDisablesTheDisconnectCommands) {
-  flags.disconnectAtImpulseEnd = true;
+  engine.SetDisconnectAtImpulseEnd(true);
   flags.pendingConnectPress = true;
   controller.Initialize();
-  EXPECT_FALSE(flags.disconnectAtImpulseEnd);
+  EXPECT_FALSE(engine.DisconnectAtImpulseEnd());
   EXPECT_FALSE(flags.pendingConnectPress);
   EXPECT_FALSE(flags.counting);
-  for (const char* name :
-       {"popDisconnectImpulse", "menDisconnectImpulse", "popDisconnect", "menDisconnect"}) {
-    EXPECT_EQ(controls.Enabled(name), false) << name;
+  for (const Command command : {Command::DisconnectAtImpulseEnd, Command::Disconnect}) {
+    EXPECT_FALSE(view.State().Of(command).enabled);
   }
-  EXPECT_EQ(controls.Checked("popDisconnectImpulse"), false);
-  EXPECT_EQ(controls.Checked("menDisconnectImpulse"), false);
+  EXPECT_EQ(view.State().Of(Command::DisconnectAtImpulseEnd).checked, false);
   EXPECT_EQ(tariff.CurrentType, 1);
 }
 
@@ -56,18 +54,18 @@ TEST_F(ControllerTest, NextConnectionTypeWrapsAndShowsTheName) {
     tariff.CurrentType = c.from;
     controller.NextConnectionType();
     EXPECT_EQ(tariff.CurrentType, c.to) << c.from;
-    EXPECT_EQ(display.Panel("StatusBar1", 0), c.panel);
-    EXPECT_EQ(controls.Caption("popVrstaVeze"), c.caption);
-    EXPECT_EQ(display.trayTip, c.tip);
+    EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 0), c.panel);
+    EXPECT_EQ(view.State().Of(Command::ConnectionType).caption, c.caption);
+    EXPECT_EQ(view.State().trayTip, c.tip);
   }
 }
 
 TEST_F(ControllerTest, NextConnectionTypeLeavesTheCountingTrayAlone) {
   engine.BeginCount();
-  const int trayUpdates = display.trayUpdates;
+  const int trayUpdates = observer.trayUpdates;
   controller.NextConnectionType();
   EXPECT_EQ(tariff.CurrentType, 2);
-  EXPECT_EQ(display.trayUpdates, trayUpdates);
+  EXPECT_EQ(observer.trayUpdates, trayUpdates);
 }
 
 TEST_F(ControllerTest, ManualStartSwitchesDetectionOffAndCounts) {
@@ -79,19 +77,15 @@ TEST_F(ControllerTest, ManualStartSwitchesDetectionOffAndCounts) {
 
   EXPECT_TRUE(flags.counting);
   EXPECT_TRUE(flags.manualMode);
-  EXPECT_EQ(display.statusLine, "Na vezi... (\"Stop\" za kraj)");
-  EXPECT_EQ(controls.Caption("menStart"), "Stop");
-  EXPECT_EQ(controls.Caption("popStart"), "Stop");
+  EXPECT_EQ(view.State().statusLine, "Na vezi... (\"Stop\" za kraj)");
+  EXPECT_EQ(view.State().Of(Command::Start).caption, "Stop");
   EXPECT_EQ(tapiCloses, 1);
   EXPECT_FALSE(settings.DetectTapi);
   EXPECT_FALSE(settings.DetectDialUp);
   EXPECT_TRUE(settings.DetectConnectionType);  // only the boxes go off
-  for (const char* box : {"chkDetect", "chkDetectProzor", "chkDetectVrsta"}) {
-    EXPECT_EQ(controls.Checked(box), false) << box;
-  }
-  EXPECT_TRUE(timers.IsEnabled("tarimetarTimer"));
+  EXPECT_TRUE(scheduler.IsEnabled(TimerId::CountingTick));
   // Type detection is still on, so the start is set back by StartLength.
-  EXPECT_EQ(display.caption, "00:00:15");
+  EXPECT_EQ(view.State().caption, "00:00:15");
 }
 
 TEST_F(ControllerTest, ManualStopEndsAndLogsTheCount) {
@@ -100,35 +94,32 @@ TEST_F(ControllerTest, ManualStopEndsAndLogsTheCount) {
   controller.StartStop();
 
   EXPECT_FALSE(flags.counting);
-  EXPECT_EQ(display.statusLine, "Pritisnite Start za početak");
-  EXPECT_EQ(controls.Caption("menStart"), "Start");
-  EXPECT_EQ(controls.Caption("popStart"), "Start");
+  EXPECT_EQ(view.State().statusLine, "Pritisnite Start za početak");
+  EXPECT_EQ(view.State().Of(Command::Start).caption, "Start");
   EXPECT_EQ(logger.logged.size(), 1U);
-  EXPECT_FALSE(timers.IsEnabled("tarimetarTimer"));
-  EXPECT_EQ(controls.Enabled("menStart"), true);
+  EXPECT_FALSE(scheduler.IsEnabled(TimerId::CountingTick));
+  EXPECT_EQ(view.State().Of(Command::Start).enabled, true);
 }
 
 TEST_F(ControllerTest, StartStopCaptionsUseLanguage) {
   texts.Set("IDS_MENU_START_STOP", "Zaustavi");
   texts.Set("IDS_MANUAL_STOP", "Online");
   controller.StartStop();
-  EXPECT_EQ(controls.Caption("popStart"), "Zaustavi");
-  EXPECT_EQ(display.statusLine, "Online");
+  EXPECT_EQ(view.State().Of(Command::Start).caption, "Zaustavi");
+  EXPECT_EQ(view.State().statusLine, "Online");
 }
 
 TEST_F(ControllerTest, DisconnectAtImpulseEndTogglesOnlyWhileCounting) {
   controller.ToggleDisconnectAtImpulseEnd();
-  EXPECT_FALSE(flags.disconnectAtImpulseEnd);
+  EXPECT_FALSE(engine.DisconnectAtImpulseEnd());
 
   engine.BeginCount();
   controller.ToggleDisconnectAtImpulseEnd();
-  EXPECT_TRUE(flags.disconnectAtImpulseEnd);
-  EXPECT_EQ(controls.Checked("menDisconnectImpulse"), true);
-  EXPECT_EQ(controls.Checked("popDisconnectImpulse"), true);
+  EXPECT_TRUE(engine.DisconnectAtImpulseEnd());
+  EXPECT_EQ(view.State().Of(Command::DisconnectAtImpulseEnd).checked, true);
   controller.ToggleDisconnectAtImpulseEnd();
-  EXPECT_FALSE(flags.disconnectAtImpulseEnd);
-  EXPECT_EQ(controls.Checked("menDisconnectImpulse"), false);
-  EXPECT_EQ(controls.Checked("popDisconnectImpulse"), false);
+  EXPECT_FALSE(engine.DisconnectAtImpulseEnd());
+  EXPECT_EQ(view.State().Of(Command::DisconnectAtImpulseEnd).checked, false);
 }
 
 TEST_F(ControllerTest, DisconnectHangsUpOnlyWhileCounting) {
@@ -203,17 +194,17 @@ TEST_F(ControllerTest, SessionEndingLogsOnlyACountedConnection) {
 }
 
 TEST_F(ControllerTest, WindowShownRefreshesIdleTextsOnlyWhenIdle) {
-  display.SetPanelText("StatusBarTransfer", 0, "DL: 120 KB");
+  view.SetPanelText(DisplayLine::Totals, 0, "DL: 120 KB");
   controller.WindowShown();
-  EXPECT_EQ(display.Panel("StatusBar1", 0), "Gradska veza");
-  EXPECT_EQ(display.Panel("StatusBarTransfer", 0), "DL: 0.00 KB");
-  EXPECT_EQ(display.Panel("StatusBarInfo", 0), "0.0.0.0");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 0), "Gradska veza");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Totals, 0), "DL: 0.00 KB");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Address, 0), "0.0.0.0");
 
   engine.BeginCount();
   Tick();
   controller.WindowShown();
-  EXPECT_EQ(display.Panel("StatusBar2", 0), "Impulsi: 1");
-  EXPECT_EQ(display.Panel("StatusBar1", 1), "26%");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 0), "Impulsi: 1");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 1), "26%");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class CountingFixture : public ::testing::Test {
 
   void Tick(int ms = 1000) {
     clock.Advance(ms);
-    engine.tarimetarTimerTimer();
+    engine.OnTick();
   }
 
   void TickSeconds(int count) {
@@ -57,9 +57,9 @@ class CountingFixture : public ::testing::Test {
   }
 
   FakeClock clock{EncodeDateTime(2003, 3, 12, 12, 0, 0), 5000};
-  RecordingDisplay display;
-  RecordingControls controls;
-  RecordingTimers timers;
+  RecordingViewObserver observer;
+  CounterView view = ObservedView(observer);
+  RecordingScheduler scheduler;
   FakeMessages messages;
   RecordingSoundPlayer sound;
   FakeStatisticsLibrary statistics;
@@ -70,9 +70,8 @@ class CountingFixture : public ::testing::Test {
   Tariff tariff;
   CounterSettings settings;
   CounterFlags flags;
-  CounterPorts ports{clock, display, controls, timers, messages,
-                     sound, statistics, dialup, logger, texts};
-  Indicators indicators{display, texts, tariff};
+  CounterPorts ports{clock, view, scheduler, messages, sound, statistics, dialup, logger, texts};
+  Indicators indicators{view, texts, tariff};
   CountingEngine engine{tariff, settings, flags, indicators, ports};
   CounterController controller{tariff, settings, flags, engine, indicators, ports};
 };

@@ -18,22 +18,16 @@ TEST_F(CountingTest, BeginCountLocksOptionsAndShowsFirstFigures) {
   engine.BeginCount();
 
   EXPECT_TRUE(flags.counting);
-  EXPECT_TRUE(timers.IsEnabled("tarimetarTimer"));
+  EXPECT_TRUE(scheduler.IsEnabled(TimerId::CountingTick));
   EXPECT_EQ(statistics.startCount, 1);
   EXPECT_EQ(engine.NextAlarmAt(), 7);
-  for (const char* name : {"chkDetect", "chkDetectProzor", "tabAuto", "edtAlarm", "edtDuzina",
-                           "lblPotr", "lblDuzina", "lblSec", "popInternet", "menSpojiSe"}) {
-    EXPECT_EQ(controls.Enabled(name), false) << name;
-  }
-  for (const char* name : {"popDisconnectImpulse", "menDisconnectImpulse"}) {
-    EXPECT_EQ(controls.Enabled(name), true) << name;
-    EXPECT_EQ(controls.Checked(name), false) << name;
-  }
-  EXPECT_EQ(controls.Enabled("popDisconnect"), true);
-  EXPECT_EQ(controls.Enabled("menDisconnect"), true);
-  EXPECT_EQ(display.Panel("StatusBar2", 0), "Impulsi: 1");
-  EXPECT_EQ(display.Panel("StatusBar2", 1), "Cijena:  0.00");
-  EXPECT_EQ(display.Panel("StatusBar1", 1), "0%");
+  EXPECT_FALSE(view.State().Of(Command::Connect).enabled);
+  EXPECT_TRUE(view.State().Of(Command::DisconnectAtImpulseEnd).enabled);
+  EXPECT_FALSE(view.State().Of(Command::DisconnectAtImpulseEnd).checked);
+  EXPECT_EQ(view.State().Of(Command::Disconnect).enabled, true);
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 0), "Impulsi: 1");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 1), "Cijena:  0.00");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 1), "0%");
 }
 
 TEST_F(CountingTest, UnboundStatisticsLibraryIsNotAskedToMeasure) {
@@ -53,7 +47,7 @@ TEST_F(CountingTest, BeginCountSetsStartBackOnlyForDetectedConnections) {
     settings.DetectTapi = c.detectTapi;
     settings.DetectConnectionType = c.detectType;
     engine.BeginCount();
-    EXPECT_EQ(display.caption, c.caption) << c.detectTapi << c.detectType;
+    EXPECT_EQ(view.State().caption, c.caption) << c.detectTapi << c.detectType;
     engine.EndCount();
   }
 }
@@ -80,19 +74,19 @@ TEST_F(CountingTest, FirstTickAddsTheSetUpAllowance) {
   settings.StartLength = 15;
   engine.BeginCount();
   Tick();
-  EXPECT_EQ(display.caption, "00:00:16");
+  EXPECT_EQ(view.State().caption, "00:00:16");
   EXPECT_NEAR(engine.MainChannel().StartInstant, clock.Now() - 16 * kOneSecond, 1e-9);
 }
 
 TEST_F(CountingTest, WallClockSetBackKeepsElapsedTimeContinuous) {
   engine.BeginCount();
   TickSeconds(600);
-  EXPECT_EQ(display.caption, "00:10:15");
+  EXPECT_EQ(view.State().caption, "00:10:15");
   const DateTime startBefore = engine.MainChannel().StartInstant;
 
   clock.SetNow(clock.Now() - 1.0 / 24);
   Tick();
-  EXPECT_EQ(display.caption, "00:10:16");
+  EXPECT_EQ(view.State().caption, "00:10:16");
   EXPECT_NEAR(engine.MainChannel().StartInstant, startBefore - 1.0 / 24, 1e-9);
 }
 
@@ -101,7 +95,7 @@ TEST_F(CountingTest, TickCountWrapAroundKeepsElapsedTime) {
   engine.BeginCount();
   TickSeconds(3);
   EXPECT_LT(clock.TickCount(), 2000U);
-  EXPECT_EQ(display.caption, "00:00:18");
+  EXPECT_EQ(view.State().caption, "00:00:18");
 }
 
 TEST_F(CountingTest, TickShowsFiguresInLinesCaptionTitleAndTray) {
@@ -109,13 +103,13 @@ TEST_F(CountingTest, TickShowsFiguresInLinesCaptionTitleAndTray) {
   BeginOffBoundary();
   TickSeconds(130);  // 145.3 s with the allowance: third impulse, 42 % into it
 
-  EXPECT_EQ(display.Panel("StatusBar2", 0), "Impulsi: 3");
-  EXPECT_EQ(display.Panel("StatusBar2", 1), "Cijena:  0.75");
-  EXPECT_EQ(display.Panel("StatusBar1", 1), "42%");
-  EXPECT_EQ(display.caption, "00:02:25");
-  EXPECT_EQ(display.applicationTitle, "3 imp  0.75 Kn  42%  00:02:25");
-  EXPECT_EQ(display.trayIcon, "TIMER25");
-  EXPECT_EQ(display.trayTip, "Test, 0.75 Kn,  3 imp, 42%, 00:02:25, 0");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 0), "Impulsi: 3");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 1), "Cijena:  0.75");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 1), "42%");
+  EXPECT_EQ(view.State().caption, "00:02:25");
+  EXPECT_EQ(view.State().applicationTitle, "3 imp  0.75 Kn  42%  00:02:25");
+  EXPECT_EQ(view.State().trayIcon, "TIMER25");
+  EXPECT_EQ(view.State().trayTip, "Test, 0.75 Kn,  3 imp, 42%, 00:02:25, 0");
 }
 
 TEST_F(CountingTest, TrayTipSpeedPrefersIsdnSpeedThenLastSpeed) {
@@ -131,7 +125,7 @@ TEST_F(CountingTest, TrayTipSpeedPrefersIsdnSpeedThenLastSpeed) {
     flags.isdnSpeed = c.isdnSpeed;
     flags.lastSpeed = c.lastSpeed;
     Tick(0);
-    EXPECT_TRUE(display.trayTip.ends_with(c.tipEnd)) << display.trayTip;
+    EXPECT_TRUE(view.State().trayTip.ends_with(c.tipEnd)) << view.State().trayTip;
   }
 }
 
@@ -174,7 +168,7 @@ TEST_P(PartImpulseWarningTest, FiresOnceWhenTheImpulseIsAboutToEnd) {
   settings.PartImpulseSoundDat = "warn.wav";
   settings.PartImpulseEndSoundDat = c.endSound;
   BeginOffBoundary();
-  flags.disconnectAtImpulseEnd = c.armed;
+  engine.SetDisconnectAtImpulseEnd(c.armed);
 
   std::vector<int> ticks;
   for (int k = 1; k <= 179; ++k) {
@@ -213,7 +207,7 @@ TEST_F(CountingTest, ArmedHangUpHappensWhenAtMostFourSecondsRemain) {
   EXPECT_EQ(dialup.hangUps, 0);
   Tick();  // 2.7 s left
   EXPECT_EQ(dialup.hangUps, 1);
-  EXPECT_TRUE(flags.disconnectAtImpulseEnd);
+  EXPECT_TRUE(engine.DisconnectAtImpulseEnd());
 }
 
 TEST_F(CountingTest, FailedHangUpAtImpulseEndIsSwallowed) {
@@ -239,7 +233,7 @@ TEST_F(CountingTest, ConnectionEndingDuringTheHangUpWaitEndsTheTick) {
     };
     const int journalUpdates = logger.journalUpdates;
     Tick();
-    EXPECT_EQ(display.trayIcon, "GLAVNA");
+    EXPECT_EQ(view.State().trayIcon, "GLAVNA");
     EXPECT_EQ(logger.journalUpdates, journalUpdates);
     EXPECT_DOUBLE_EQ(engine.PreviousProgress(), 0);
     dialup.whileHangingUp = nullptr;
@@ -283,12 +277,12 @@ TEST_F(CountingTest, WithoutConnectionTypeOnlyTheTimeRuns) {
   controller.ToggleDisconnectAtImpulseEnd();
   TickSeconds(130);
 
-  EXPECT_EQ(display.Panel("StatusBar2", 0), "Impulsi: 0");
-  EXPECT_EQ(display.Panel("StatusBar2", 1), "Cijena:  0.00");
-  EXPECT_EQ(display.caption, "00:02:25");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 0), "Impulsi: 0");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 1), "Cijena:  0.00");
+  EXPECT_EQ(view.State().caption, "00:02:25");
   EXPECT_TRUE(sound.played.empty());
   EXPECT_EQ(dialup.hangUps, 0);
-  EXPECT_EQ(display.trayTip, "0.00 Kn,  0 imp, 0%, 00:02:25, 0");
+  EXPECT_EQ(view.State().trayTip, "0.00 Kn,  0 imp, 0%, 00:02:25, 0");
 
   engine.EndCount();
   ASSERT_EQ(logger.logged.size(), 1U);
@@ -305,16 +299,16 @@ TEST_F(CountingTest, SecondChannelStaysInTotalsAndLogAfterItStops) {
   clock.Advance(500);
   TickSeconds(599);  // the second channel ran 599.5 s: 10 impulses, 99 %
   EXPECT_EQ(engine.SecondChannel().Impulses, 10);
-  EXPECT_EQ(display.Panel("StatusBar1", 1), "24% 99%");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 1), "24% 99%");
   EXPECT_EQ(logger.journal->impulses, 21 + 10);  // the running channel is journalled too
 
   engine.StopSecondChannel();
   EXPECT_EQ(engine.FinishedSecondImpulses(), 10);
   EXPECT_DOUBLE_EQ(engine.FinishedSecondCost(), 5.0);
   TickSeconds(300);  // main channel 1514.8 s: 26 impulses
-  EXPECT_EQ(display.Panel("StatusBar1", 1), "24%");
-  EXPECT_EQ(display.Panel("StatusBar2", 0), "Impulsi: 36");
-  EXPECT_EQ(display.Panel("StatusBar2", 1), "Cijena:  18.00");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 1), "24%");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 0), "Impulsi: 36");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 1), "Cijena:  18.00");
 
   ASSERT_TRUE(logger.journal.has_value());
   EXPECT_EQ(logger.journal->impulses, 36);
@@ -367,29 +361,25 @@ TEST_F(CountingTest, EndCountLogsTheLastTickAndReturnsToIdle) {
   EXPECT_EQ(sound.played, std::vector<std::string>{"bye.wav"});
 
   EXPECT_FALSE(flags.counting);
-  EXPECT_FALSE(flags.disconnectAtImpulseEnd);
-  EXPECT_FALSE(timers.IsEnabled("tarimetarTimer"));
+  EXPECT_FALSE(engine.DisconnectAtImpulseEnd());
+  EXPECT_FALSE(scheduler.IsEnabled(TimerId::CountingTick));
   EXPECT_EQ(engine.PreviousProgress(), 0);
   EXPECT_EQ(engine.MainChannel().Impulses, 0);
   EXPECT_EQ(engine.MainChannel().Cost, 0);
-  for (const char* name : {"chkDetect", "chkDetectProzor", "tabAuto", "edtAlarm", "edtDuzina",
-                           "lblPotr", "lblDuzina", "lblSec", "popInternet", "menSpojiSe"}) {
-    EXPECT_EQ(controls.Enabled(name), true) << name;
+  EXPECT_TRUE(view.State().Of(Command::Connect).enabled);
+  for (const Command command : {Command::DisconnectAtImpulseEnd, Command::Disconnect}) {
+    EXPECT_FALSE(view.State().Of(command).enabled);
   }
-  for (const char* name :
-       {"popDisconnectImpulse", "menDisconnectImpulse", "popDisconnect", "menDisconnect"}) {
-    EXPECT_EQ(controls.Enabled(name), false) << name;
-  }
-  EXPECT_EQ(controls.Checked("menDisconnectImpulse"), false);
-  EXPECT_EQ(display.Panel("StatusBar2", 0), "Impulsi: 0");
-  EXPECT_EQ(display.Panel("StatusBar1", 1), "");
-  EXPECT_EQ(display.caption, "Tarimetar");
-  EXPECT_EQ(display.applicationTitle, "Tarimetar");
-  EXPECT_EQ(display.trayIcon, "GLAVNA");
-  EXPECT_EQ(display.trayTip, "Tarimetar 3.6, Test");
+  EXPECT_EQ(view.State().Of(Command::DisconnectAtImpulseEnd).checked, false);
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 0), "Impulsi: 0");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 1), "");
+  EXPECT_EQ(view.State().caption, "Tarimetar");
+  EXPECT_EQ(view.State().applicationTitle, "Tarimetar");
+  EXPECT_EQ(view.State().trayIcon, "GLAVNA");
+  EXPECT_EQ(view.State().trayTip, "Tarimetar 3.6, Test");
 }
 
-// Manual mode offers Start again; otherwise menStart stays as the detection
+// Manual mode offers Start again; otherwise Start stays as the detection
 // left it (the telephony idle state enables it just before EndCount).
 TEST_F(CountingTest, EndCountOffersStartAgainOnlyInManualMode) {
   struct Case {
@@ -401,9 +391,10 @@ TEST_F(CountingTest, EndCountOffersStartAgainOnlyInManualMode) {
                        Case{false, true, true}}) {
     flags.manualMode = c.manual;
     engine.BeginCount();
-    controls.SetEnabled("menStart", c.enabledBefore);
+    view.SetEnabled(Command::Start, c.enabledBefore);
     engine.EndCount();
-    EXPECT_EQ(controls.Enabled("menStart"), c.enabledAfter) << c.manual << c.enabledBefore;
+    EXPECT_EQ(view.State().Of(Command::Start).enabled, c.enabledAfter)
+        << c.manual << c.enabledBefore;
   }
 }
 
@@ -420,8 +411,8 @@ TEST_F(CountingTest, StrayTickAfterEndCountChangesNothing) {
   engine.BeginCount();
   engine.EndCount();
   Tick();
-  EXPECT_EQ(display.caption, "Tarimetar");
-  EXPECT_EQ(display.trayIcon, "GLAVNA");
+  EXPECT_EQ(view.State().caption, "Tarimetar");
+  EXPECT_EQ(view.State().trayIcon, "GLAVNA");
 }
 
 }  // namespace

@@ -64,24 +64,25 @@ class IndicatorsTest : public ::testing::Test {
     tariff.CurrentType = 1;
   }
 
-  RecordingDisplay display;
+  RecordingViewObserver observer;
+  CounterView view = ObservedView(observer);
   MapTextSource texts;
   Tariff tariff;
-  Indicators indicators{display, texts, tariff};
+  Indicators indicators{view, texts, tariff};
   TickDisplay values{"3", "0.75", 45, 12, "00:02:25", false};
 };
 
 TEST_F(IndicatorsTest, CountingTextsWithOneAndTwoChannels) {
   indicators.ShowCounting(values);
-  EXPECT_EQ(display.Panel("StatusBar2", 0), "Impulsi: 3");
-  EXPECT_EQ(display.Panel("StatusBar2", 1), "Cijena:  0.75");
-  EXPECT_EQ(display.Panel("StatusBar1", 1), "45%");
-  EXPECT_EQ(display.caption, "00:02:25");
-  EXPECT_EQ(display.applicationTitle, "3 imp  0.75 Kn  45%  00:02:25");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 0), "Impulsi: 3");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 1), "Cijena:  0.75");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 1), "45%");
+  EXPECT_EQ(view.State().caption, "00:02:25");
+  EXPECT_EQ(view.State().applicationTitle, "3 imp  0.75 Kn  45%  00:02:25");
 
   values.secondChannel = true;
   indicators.ShowCounting(values);
-  EXPECT_EQ(display.Panel("StatusBar1", 1), "45% 12%");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 1), "45% 12%");
 }
 
 TEST_F(IndicatorsTest, CountingTextsUseLanguage) {
@@ -89,49 +90,49 @@ TEST_F(IndicatorsTest, CountingTextsUseLanguage) {
   texts.Set("IDS_SHORT_IMPULSE", "i");
   texts.Set("IDS_SHORT_VALUTE", "HRK");
   indicators.ShowCounting(values);
-  EXPECT_EQ(display.Panel("StatusBar2", 0), "Impulses: 3");
-  EXPECT_EQ(display.applicationTitle, "3 i  0.75 HRK  45%  00:02:25");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 0), "Impulses: 3");
+  EXPECT_EQ(view.State().applicationTitle, "3 i  0.75 HRK  45%  00:02:25");
 }
 
 TEST_F(IndicatorsTest, IdleTextsOfEveryLine) {
+  view.SetPanelText(DisplayLine::Address, 1, "128000");
   indicators.ShowIdleTexts();
-  EXPECT_EQ(display.Panel("StatusBar2", 0), "Impulsi: 0");
-  EXPECT_EQ(display.Panel("StatusBar2", 1), "Cijena: 0.00");
-  EXPECT_EQ(display.Panel("StatusBar1", 1), "");
-  EXPECT_EQ(display.Panel("TRStatusBarAverage", 0), "DL: 0.00 KB/s");
-  EXPECT_EQ(display.Panel("TRStatusBarAverage", 1), "UL: 0.00 KB/s");
-  EXPECT_EQ(display.Panel("StatusBarTransfer", 0), "DL: 0.00 KB");
-  EXPECT_EQ(display.Panel("StatusBarTransfer", 1), "UL: 0.00 KB");
-  EXPECT_EQ(display.Panel("StatusBarInfo", 0), "0.0.0.0");
-  EXPECT_TRUE(display.PanelWasSet("StatusBarInfo", 1));
-  EXPECT_EQ(display.Panel("StatusBarInfo", 1), "");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 0), "Impulsi: 0");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Cost, 1), "Cijena: 0.00");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 1), "");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Rates, 0), "DL: 0.00 KB/s");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Rates, 1), "UL: 0.00 KB/s");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Totals, 0), "DL: 0.00 KB");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Totals, 1), "UL: 0.00 KB");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Address, 0), "0.0.0.0");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Address, 1), "");
 }
 
 TEST_F(IndicatorsTest, IdleAfterConnectionKeepsTransferTotals) {
-  display.SetPanelText("StatusBarTransfer", 0, "DL: 120 KB");
+  view.SetPanelText(DisplayLine::Totals, 0, "DL: 120 KB");
   indicators.ShowIdleTextsKeepingTotals();
-  EXPECT_EQ(display.Panel("StatusBarTransfer", 0), "DL: 120 KB");
-  EXPECT_EQ(display.Panel("TRStatusBarAverage", 0), "DL: 0.00 KB/s");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Totals, 0), "DL: 120 KB");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Rates, 0), "DL: 0.00 KB/s");
 }
 
 TEST_F(IndicatorsTest, IdleTrayTipNamesTheSelectedType) {
   indicators.UpdateTrayIdle();
-  EXPECT_EQ(display.trayIcon, "GLAVNA");
-  EXPECT_EQ(display.trayTip, "Tarimetar 3.6, HiNet");
+  EXPECT_EQ(view.State().trayIcon, "GLAVNA");
+  EXPECT_EQ(view.State().trayTip, "Tarimetar 3.6, HiNet");
 
   tariff.CurrentType = 0;
   texts.Set("IDS_PROGRAM_NAME", "2");
   indicators.UpdateTrayIdle();
-  EXPECT_EQ(display.trayTip, "Dialwise 3.6");
+  EXPECT_EQ(view.State().trayTip, "Dialwise 3.6");
 }
 
 TEST_F(IndicatorsTest, CountingTrayTipComposition) {
   indicators.UpdateTrayCounting(values, "56000", "");
-  EXPECT_EQ(display.trayIcon, "TIMER25");
-  EXPECT_EQ(display.trayTip, "HiNet, 0.75 Kn,  3 imp, 45%, 00:02:25, 56000");
+  EXPECT_EQ(view.State().trayIcon, "TIMER25");
+  EXPECT_EQ(view.State().trayTip, "HiNet, 0.75 Kn,  3 imp, 45%, 00:02:25, 56000");
 
   indicators.UpdateTrayCounting(values, "128000", " 12");
-  EXPECT_EQ(display.trayTip, "HiNet, 0.75 Kn,  3 imp, 45%,  12, 00:02:25, 128000");
+  EXPECT_EQ(view.State().trayTip, "HiNet, 0.75 Kn,  3 imp, 45%,  12, 00:02:25, 128000");
 }
 
 TEST_F(IndicatorsTest, LongTrayTipIsCutAfterSixtyThreeCharacters) {
@@ -140,7 +141,8 @@ TEST_F(IndicatorsTest, LongTrayTipIsCutAfterSixtyThreeCharacters) {
   values.elapsed = "12 dana đđ 05:00:00";
   indicators.UpdateTrayCounting(values, "56000", "");
   // 63 characters in 66 bytes.
-  EXPECT_EQ(display.trayTip, "Međugradska veza (vikend), 123.45 Kn,  3 imp, 45%, 12 dana đđ 0");
+  EXPECT_EQ(view.State().trayTip,
+            "Međugradska veza (vikend), 123.45 Kn,  3 imp, 45%, 12 dana đđ 0");
 }
 
 }  // namespace

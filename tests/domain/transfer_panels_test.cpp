@@ -30,7 +30,7 @@ class TransferPanelsTest : public CountingFixture {
   TransferPanelsTest() { engine.SetTransferPanels(&panels); }
 
   RecordingGauges gauges;
-  TransferPanels panels{statistics, flags, display, gauges, texts};
+  TransferPanels panels{statistics, flags, view, gauges, texts};
 };
 
 TEST(TransferTextsTest, RatesAndTotalsRoundHalvesToEven) {
@@ -60,12 +60,12 @@ TEST_F(TransferPanelsTest, EachTickShowsRatesTotalsAddressAndSpeed) {
   engine.BeginCount();
   Tick();
 
-  EXPECT_EQ(display.Panel("TRStatusBarAverage", 0), "DL: 4.88 KB/s");
-  EXPECT_EQ(display.Panel("TRStatusBarAverage", 1), "UL: 1.00 KB/s");
-  EXPECT_EQ(display.Panel("StatusBarTransfer", 0), "DL: 2 KB");
-  EXPECT_EQ(display.Panel("StatusBarTransfer", 1), "UL: 2 KB");
-  EXPECT_EQ(display.Panel("StatusBarInfo", 0), "10.64.64.64");
-  EXPECT_EQ(display.Panel("StatusBarInfo", 1), "33600");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Rates, 0), "DL: 4.88 KB/s");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Rates, 1), "UL: 1.00 KB/s");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Totals, 0), "DL: 2 KB");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Totals, 1), "UL: 2 KB");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Address, 0), "10.64.64.64");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Address, 1), "33600");
   // 33600 bit/s carry 4200 bytes a second: the download gauge is full.
   EXPECT_EQ(gauges.last, (GaugeValues{4200, 4200, 1024}));
   EXPECT_EQ(flags.lastSpeed, 33600);
@@ -74,13 +74,13 @@ TEST_F(TransferPanelsTest, EachTickShowsRatesTotalsAddressAndSpeed) {
   statistics.speed = 0;
   Tick();
   EXPECT_EQ(flags.lastSpeed, 33600);
-  EXPECT_EQ(display.Panel("StatusBarInfo", 1), "");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Address, 1), "");
   EXPECT_EQ(gauges.last.maximum, 0U);
 
   engine.EndCount();
   EXPECT_EQ(gauges.last, GaugeValues{});
-  EXPECT_EQ(display.Panel("TRStatusBarAverage", 0), "DL: 0.00 KB/s");
-  EXPECT_EQ(display.Panel("StatusBarTransfer", 0), "DL: 2 KB");  // totals are kept
+  EXPECT_EQ(view.State().Panel(DisplayLine::Rates, 0), "DL: 0.00 KB/s");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Totals, 0), "DL: 2 KB");  // totals are kept
 }
 
 TEST_F(TransferPanelsTest, SpeedPanelFollowsTheIsdnChannels) {
@@ -106,7 +106,7 @@ TEST_F(TransferPanelsTest, SpeedPanelFollowsTheIsdnChannels) {
     flags.isdn = c.isdn;
     flags.secondChannelActive = c.secondChannel;
     Tick();
-    EXPECT_EQ(display.Panel("StatusBarInfo", 1), c.shown);
+    EXPECT_EQ(view.State().Panel(DisplayLine::Address, 1), c.shown);
     EXPECT_EQ(flags.isdnSpeed, c.isdnSpeed);
     EXPECT_EQ(gauges.last.maximum, c.gaugeMaximum);
     // From now on the ISDN speed, not the library's, sets the gauges.
@@ -124,8 +124,8 @@ TEST_F(TransferPanelsTest, TextsComeFromTheLanguage) {
   statistics.totalReceived = 1024;
   flags.counting = true;
   panels.UpdateTransferPanels();
-  EXPECT_EQ(display.Panel("TRStatusBarAverage", 0), "Down: 1.50 kB/s");
-  EXPECT_EQ(display.Panel("StatusBarTransfer", 0), "Down: 1 kB");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Rates, 0), "Down: 1.50 kB/s");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Totals, 0), "Down: 1 kB");
 }
 
 // A library that fails while the panels are refreshed.
@@ -142,11 +142,12 @@ class FailingStatistics final : public StatisticsLibrary {
 
 TEST_F(TransferPanelsTest, AFailureSkipsTheRestOfTheTick) {
   FailingStatistics failing;
-  TransferPanels failingPanels{failing, flags, display, gauges, texts};
+  TransferPanels failingPanels{failing, flags, view, gauges, texts};
+  view.SetPanelText(DisplayLine::Address, 1, "speed before");
   flags.counting = true;
   failingPanels.UpdateTransferPanels();
-  EXPECT_EQ(display.Panel("StatusBarTransfer", 0), "DL: 0 KB");
-  EXPECT_FALSE(display.PanelWasSet("StatusBarInfo", 1));
+  EXPECT_EQ(view.State().Panel(DisplayLine::Totals, 0), "DL: 0 KB");
+  EXPECT_EQ(view.State().Panel(DisplayLine::Address, 1), "speed before");
   EXPECT_EQ(flags.lastSpeed, 56000);
 }
 

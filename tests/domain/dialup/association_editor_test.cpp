@@ -14,7 +14,7 @@ std::vector<Row> Rows(const AssociationList& list) {
   std::vector<Row> rows;
   for (int r = 0; r < list.Count(); ++r) {
     const auto i = static_cast<std::size_t>(r);
-    rows.emplace_back(list.listDetektiraj()[i], list.WorkdayTypeIndexes()[i],
+    rows.emplace_back(list.EntryNames()[i], list.WorkdayTypeIndexes()[i],
                       list.WeekendTypeIndexes()[i]);
   }
   return rows;
@@ -24,13 +24,13 @@ class AssociationEditorTest : public ::testing::Test {
  protected:
   AssociationEditorTest() {
     // The connect dialog's entry list follows the names.
-    list.AddListener([this] { connectDialogEntries = list.listDetektiraj(); });
+    list.AddListener([this] { connectDialogEntries = list.EntryNames(); });
   }
 
   AssociationList list;
   FakeDialupEntries entries;
-  RecordingControls controls;
-  AssociationEditor editor{list, entries, controls};
+  CounterView view;
+  AssociationEditor editor{list, entries, view};
   std::vector<std::string> connectDialogEntries;
 };
 
@@ -40,37 +40,38 @@ TEST_F(AssociationEditorTest, RebuildReplacesRowsWithTheSystemEntriesTyped) {
   entries.AddLocal("Kuća", "");
   entries.AddLocal("GlobalNet", "076222222");
 
-  editor.btnDodajSistemskeClick();
+  editor.AddSystemEntries();
 
   EXPECT_EQ(Rows(list), (std::vector<Row>{{"Posao", "0", "1"},
                                           {"Kuća", "0", "1"},
                                           {"GlobalNet", "14", "15"}}));
   EXPECT_EQ(connectDialogEntries, (std::vector<std::string>{"Posao", "Kuća", "GlobalNet"}));
-  EXPECT_EQ(controls.Enabled("popInternet"), true);
+  EXPECT_EQ(view.State().Of(Command::Connect).enabled, true);
 }
 
 TEST_F(AssociationEditorTest, RebuildWithoutEntriesEmptiesTheListAndLeavesTheMenuItem) {
   list.Append("Ručno", "5", "6");
-  editor.btnDodajSistemskeClick();
+  view.SetEnabled(Command::Connect, false);
+  editor.AddSystemEntries();
   EXPECT_TRUE(list.Empty());
   EXPECT_TRUE(connectDialogEntries.empty());
-  EXPECT_EQ(controls.Enabled("popInternet"), std::nullopt);
+  EXPECT_EQ(view.State().Of(Command::Connect).enabled, false);
 }
 
 TEST_F(AssociationEditorTest, DeletingRemovesTheRowEverywhereAndTheLastOneDisablesDialing) {
   list.Append("A", "0", "1");
   list.Append("B", "4", "11");
 
-  editor.btnBrisiDetectClick(-1);  // nothing selected
+  editor.RemoveEntry(-1);  // nothing selected
   EXPECT_EQ(list.Count(), 2);
-  editor.btnBrisiDetectClick(0);
+  editor.RemoveEntry(0);
   EXPECT_EQ(Rows(list), (std::vector<Row>{{"B", "4", "11"}}));
   EXPECT_EQ(connectDialogEntries, (std::vector<std::string>{"B"}));
-  EXPECT_EQ(controls.Enabled("popInternet"), std::nullopt);
+  EXPECT_EQ(view.State().Of(Command::Connect).enabled, true);
 
-  editor.btnBrisiDetectClick(0);
+  editor.RemoveEntry(0);
   EXPECT_TRUE(list.Empty());
-  EXPECT_EQ(controls.Enabled("popInternet"), false);
+  EXPECT_EQ(view.State().Of(Command::Connect).enabled, false);
 }
 
 TEST_F(AssociationEditorTest, SelectingAnEntrySelectsItsStoredTypesWhenTheyAreRows) {
@@ -78,19 +79,19 @@ TEST_F(AssociationEditorTest, SelectingAnEntrySelectsItsStoredTypesWhenTheyAreRo
   list.Append("B", "35", "-1");
   list.Append("C", "x", "2");
 
-  EXPECT_EQ(editor.listDetektirajClick(0, 35, 35), (TypeRowSelection{4, 11}));
-  EXPECT_EQ(editor.listDetektirajClick(1, 35, 35), (TypeRowSelection{-1, -1}));
-  EXPECT_EQ(editor.listDetektirajClick(2, 35, 35), (TypeRowSelection{-1, 2}));
-  EXPECT_EQ(editor.listDetektirajClick(3, 35, 35), std::nullopt);
-  EXPECT_EQ(editor.listDetektirajClick(-1, 35, 35), std::nullopt);
+  EXPECT_EQ(editor.SelectEntryRow(0, 35, 35), (TypeRowSelection{4, 11}));
+  EXPECT_EQ(editor.SelectEntryRow(1, 35, 35), (TypeRowSelection{-1, -1}));
+  EXPECT_EQ(editor.SelectEntryRow(2, 35, 35), (TypeRowSelection{-1, 2}));
+  EXPECT_EQ(editor.SelectEntryRow(3, 35, 35), std::nullopt);
+  EXPECT_EQ(editor.SelectEntryRow(-1, 35, 35), std::nullopt);
 }
 
 TEST_F(AssociationEditorTest, SelectingATypeStoresItForTheSelectedEntryOnly) {
   list.Append("A", "0", "1");
-  editor.listPokreniClick(0, 9);
-  editor.listPokreniVikendClick(0, 12);
-  editor.listPokreniClick(-1, 3);  // no entry selected
-  editor.listPokreniClick(0, -1);  // no type selected
+  editor.SetWorkdayType(0, 9);
+  editor.SetWeekendType(0, 12);
+  editor.SetWorkdayType(-1, 3);  // no entry selected
+  editor.SetWorkdayType(0, -1);  // no type selected
   EXPECT_EQ(Rows(list), (std::vector<Row>{{"A", "9", "12"}}));
 }
 

@@ -11,8 +11,7 @@ namespace {
 class CountingActionsTest : public CountingFixture {
  protected:
   int cancels = 0;
-  CountingDetectionActions actions{engine,   tariff, flags, indicators, controls,
-                                   texts,    [this] { ++cancels; }};
+  CountingDetectionActions actions{engine, tariff, flags, indicators, [this] { ++cancels; }};
 };
 
 TEST_F(CountingActionsTest, SelectingATypeShowsItEverywhere) {
@@ -26,11 +25,11 @@ TEST_F(CountingActionsTest, SelectingATypeShowsItEverywhere) {
     actions.SelectType(c.selected);
     EXPECT_EQ(tariff.CurrentType, c.current);
     const std::string name = tariff.TypeName(c.current);
-    EXPECT_EQ(display.Panel("StatusBar1", 0), name);
-    EXPECT_EQ(controls.Caption("popVrstaVeze"),
+    EXPECT_EQ(view.State().Panel(DisplayLine::Connection, 0), name);
+    EXPECT_EQ(view.State().Of(Command::ConnectionType).caption,
               name.empty() ? "Vrsta veze" : "Vrsta veze (" + name + ")");
-    EXPECT_EQ(display.trayIcon, "GLAVNA");
-    EXPECT_EQ(display.trayTip, name.empty() ? "Tarimetar 3.6" : "Tarimetar 3.6, " + name);
+    EXPECT_EQ(view.State().trayIcon, "GLAVNA");
+    EXPECT_EQ(view.State().trayTip, name.empty() ? "Tarimetar 3.6" : "Tarimetar 3.6, " + name);
   }
 }
 
@@ -38,10 +37,11 @@ TEST_F(CountingActionsTest, WhileCountingTheTrayKeepsItsFigures) {
   texts.Set("IDS_POP_CONN_TYPE", "Connection type");
   actions.BeginCount();
   ASSERT_TRUE(flags.counting);
-  const int trayUpdates = display.trayUpdates;
+  const int trayUpdates = observer.trayUpdates;
   actions.SelectType(2);
-  EXPECT_EQ(display.trayUpdates, trayUpdates);
-  EXPECT_EQ(controls.Caption("popVrstaVeze"), "Connection type (" + tariff.TypeName(2) + ")");
+  EXPECT_EQ(observer.trayUpdates, trayUpdates);
+  EXPECT_EQ(view.State().Of(Command::ConnectionType).caption,
+            "Connection type (" + tariff.TypeName(2) + ")");
 
   actions.StartSecondChannel();
   EXPECT_TRUE(flags.secondChannelActive);

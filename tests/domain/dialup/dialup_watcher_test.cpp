@@ -21,7 +21,7 @@ class DialupWatcherTest : public ::testing::Test {
   }
 
   void Tick(int times = 1) {
-    for (int i = 0; i < times; ++i) watcher.TimerDialUPTimer();
+    for (int i = 0; i < times; ++i) watcher.OnTick();
   }
 
   CounterSettings settings;
@@ -33,23 +33,27 @@ class DialupWatcherTest : public ::testing::Test {
   ScriptedSpeed speed;
   FakeConnectPress press;
   FakeClock clock{kMonday};
-  RecordingDisplay display;
+  RecordingViewObserver observer;
+  CounterView view = ObservedView(observer);
   RecordingSoundPlayer sound;
   BuiltinTexts texts;
-  DialupWatcher watcher{settings, flags, associations, actions,
-                        {connections, entries, speed, press, clock, display, sound, texts}};
+  DialupWatcher watcher{settings,
+                        flags,
+                        associations,
+                        actions,
+                        {connections, entries, speed, press, clock, view, sound, texts}};
 };
 
 TEST_F(DialupWatcherTest, CountingBeginsAtAuthenticationNotBefore) {
   const DialupHandle link = connections.Add("HiNet", kDialupAllDevicesConnected);
   Tick();
   EXPECT_TRUE(actions.calls.empty());
-  EXPECT_EQ(display.statusLine, "Automatski čekam poziv (DialUp)");
+  EXPECT_EQ(view.State().statusLine, "Automatski čekam poziv (DialUp)");
 
   connections.Get(link)->state = kDialupAuthenticate;
   Tick();
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"BeginCount"}));
-  EXPECT_EQ(display.statusLine, "Veza uspostavljena(DialUp)");
+  EXPECT_EQ(view.State().statusLine, "Veza uspostavljena(DialUp)");
 
   connections.Get(link)->state = kDialupConnected;
   Tick();
@@ -62,7 +66,7 @@ TEST_F(DialupWatcherTest, CountingEndsWhenTheConnectionGoesOrCannotBeRead) {
   connections.Remove(link);
   Tick();
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"BeginCount", "EndCount"}));
-  EXPECT_EQ(display.statusLine, "Automatski čekam poziv (DialUp)");
+  EXPECT_EQ(view.State().statusLine, "Automatski čekam poziv (DialUp)");
 
   connections.Add("HiNet", kDialupConnected);
   Tick();
@@ -77,7 +81,7 @@ TEST_F(DialupWatcherTest, WithoutDialUpDetectionItOnlyChoosesTypes) {
   connections.Add("HiNet", kDialupConnected);
   Tick();
   EXPECT_TRUE(actions.calls.empty());
-  EXPECT_EQ(display.statusLine, "");
+  EXPECT_EQ(view.State().statusLine, "");
   EXPECT_EQ(actions.currentType, 5);
   EXPECT_EQ(actions.selections, (std::vector<std::optional<int>>{5}));
 }

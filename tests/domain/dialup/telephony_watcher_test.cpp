@@ -14,11 +14,11 @@ class TelephonyWatcherTest : public ::testing::Test {
   CounterFlags flags;
   RecordingActions actions{flags};
   FakeTelephonyLine line;
-  RecordingDisplay display;
-  RecordingControls controls;
+  RecordingViewObserver observer;
+  CounterView view = ObservedView(observer);
   FakeMessages messages;
   BuiltinTexts texts;
-  TelephonyWatcher watcher{flags, actions, {line, display, controls, messages, texts}};
+  TelephonyWatcher watcher{flags, actions, {line, view, messages, texts}};
 };
 
 TEST_F(TelephonyWatcherTest, AFailedOpenSwitchesToManualModeWithOneMessage) {
@@ -27,8 +27,8 @@ TEST_F(TelephonyWatcherTest, AFailedOpenSwitchesToManualModeWithOneMessage) {
   watcher.OpenTapi();
   EXPECT_FALSE(watcher.TapiOpen());
   EXPECT_TRUE(flags.manualMode);
-  EXPECT_EQ(controls.Enabled("menStart"), true);
-  EXPECT_EQ(display.statusLine, "Pritisnite Start za početak");
+  EXPECT_EQ(view.State().Of(Command::Start).enabled, true);
+  EXPECT_EQ(view.State().statusLine, "Pritisnite Start za početak");
   EXPECT_EQ(messages.informations,
             (std::vector<std::string>{
                 "Greška sa TAPI-em! Ne mogu automatski detektirati poziv. Prelazim u ručni mod"}));
@@ -37,18 +37,18 @@ TEST_F(TelephonyWatcherTest, AFailedOpenSwitchesToManualModeWithOneMessage) {
 TEST_F(TelephonyWatcherTest, ACallCountsFromConnectedToIdle) {
   watcher.OpenTapi();
   ASSERT_TRUE(watcher.TapiOpen());
-  EXPECT_EQ(display.statusLine, "Automatski čekam poziv (TAPI)");
+  EXPECT_EQ(view.State().statusLine, "Automatski čekam poziv (TAPI)");
 
   line.Queue(7, CallState::Dialing);
   line.Poll();
   EXPECT_TRUE(watcher.CallInProgress());
-  EXPECT_EQ(controls.Enabled("menStart"), false);
-  EXPECT_EQ(display.statusLine, "Biranje broja");
+  EXPECT_EQ(view.State().Of(Command::Start).enabled, false);
+  EXPECT_EQ(view.State().statusLine, "Biranje broja");
 
   line.Queue(0, CallState::Connected);  // no call handle: ignored
   line.Queue(7, CallState::Connected);
   line.Poll();
-  EXPECT_EQ(display.statusLine, "Veza uspostavljena(TAPI)");
+  EXPECT_EQ(view.State().statusLine, "Veza uspostavljena(TAPI)");
 
   line.Queue(7, CallState::Disconnected);
   line.Queue(7, CallState::Idle);
@@ -57,14 +57,14 @@ TEST_F(TelephonyWatcherTest, ACallCountsFromConnectedToIdle) {
             (std::vector<std::string>{"CancelOptionsDialog", "BeginCount", "EndCount"}));
   EXPECT_EQ(line.released, (std::vector<CallHandle>{7}));
   EXPECT_FALSE(watcher.CallInProgress());
-  EXPECT_EQ(controls.Enabled("menOpcije"), true);
-  EXPECT_EQ(display.statusLine, "Automatski čekam poziv (TAPI)");
+  EXPECT_EQ(view.State().Of(Command::Options).enabled, true);
+  EXPECT_EQ(view.State().statusLine, "Automatski čekam poziv (TAPI)");
 }
 
 TEST_F(TelephonyWatcherTest, IdleEndsOnlyACountThatRuns) {
   watcher.OpenTapi();
   watcher.TapiLineCallback(3, CallState::Busy);
-  EXPECT_EQ(display.statusLine, "Linija zauzeta");
+  EXPECT_EQ(view.State().statusLine, "Linija zauzeta");
   watcher.TapiLineCallback(3, CallState::Idle);
   EXPECT_TRUE(actions.calls.empty());
   watcher.CloseTapi();

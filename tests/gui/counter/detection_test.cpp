@@ -18,12 +18,12 @@
 #include <memory>
 
 #include "common/datetime.h"
-#include "storage/connection_log.h"
-#include "domain/ports/autostart.h"
 #include "domain/counting.h"
+#include "domain/dialup/link_control.h"
+#include "domain/ports/autostart.h"
 #include "domain/settings.h"
 #include "domain/tariff.h"
-#include "domain/dialup/link_control.h"
+#include "gui/counter/counter_program.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/two_panel_bar.h"
@@ -31,6 +31,7 @@
 #include "platform/linux/pppd_dialup.h"
 #include "platform/linux/pppd_line.h"
 #include "qt_test_app.h"
+#include "storage/connection_log.h"
 #include "tests/platform/linux/fake_system.h"
 
 namespace tarimetar {
@@ -49,10 +50,10 @@ class NoAutostart final : public Autostart {
 // and the settings loaders in a temporary directory.
 CounterServices ServicesWith(CounterServices services, DialupSystem& dialup,
                              const QTemporaryDir& dir, Autostart& autostart) {
-  services.dialupSystem = &dialup;
-  services.logDirectory = dir.path().toStdString() + "/";
-  services.tariffFile = services.logDirectory + "default35.trf";
-  services.autostart = &autostart;
+  services.session.dialupSystem = &dialup;
+  services.session.logDirectory = dir.path().toStdString() + "/";
+  services.session.tariffFile = services.session.logDirectory + "default35.trf";
+  services.session.autostart = &autostart;
   return services;
 }
 
@@ -69,7 +70,7 @@ class DetectionTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    window_.reset();
+    program_.reset();
     ::unsetenv("TARIMETAR_HANGUP_CMD");
   }
 
@@ -81,22 +82,22 @@ class DetectionTest : public ::testing::Test {
   }
 
   TfrmTarimetar& Window() {
-    if (!window_) {
+    if (!program_) {
       connections_ = std::make_unique<PppdDialupConnections>(system_.Sysroot());
       control_ = std::make_unique<DialupLinkControl>(*connections_, WaitWithEventsRunning);
       system_services_ = std::make_unique<DialupSystem>(
           DialupSystem{*connections_, entries_, press_, line_});
-      window_ = std::make_unique<TfrmTarimetar>(ServicesWith(
-          CounterServices{clock_, settings_, logger_, statistics_, *control_, sound_, shell_,
-                          texts_},
+      program_ = std::make_unique<CounterProgram>(ServicesWith(
+          CounterServices{{clock_, settings_, logger_, statistics_, *control_, sound_, texts_},
+                          shell_},
           *system_services_, logDir_, autostart_));
       // The test drives every tick itself.
       for (const char* name : {"tarimetarTimer", "TimerDialUP", "timerTapiPoll"}) {
         Timer(name)->setInterval(3600 * 1000);
       }
-      window_->loadSettingsAtStart();
+      program_->window().loadSettingsAtStart();
     }
-    return *window_;
+    return program_->window();
   }
 
   QTimer* Timer(const char* name) {
@@ -116,7 +117,7 @@ class DetectionTest : public ::testing::Test {
   // One second of the watcher, and of the count while counting.
   void Second() {
     clock_.Advance(1000);
-    if (Window().flags().counting) Fire("tarimetarTimer");
+    if (Window().session().flags().counting) Fire("tarimetarTimer");
     Fire("TimerDialUP");
   }
 
@@ -149,7 +150,7 @@ class DetectionTest : public ::testing::Test {
   std::unique_ptr<DialupSystem> system_services_;
 
  private:
-  std::unique_ptr<TfrmTarimetar> window_;
+  std::unique_ptr<CounterProgram> program_;
 };
 
 TEST_F(DetectionTest, CountsAPppdConnectionFromAuthenticationUntilPppdIsGone) {
@@ -160,24 +161,24 @@ TEST_F(DetectionTest, CountsAPppdConnectionFromAuthenticationUntilPppdIsGone) {
   };
   // The first start adds the system's dial-up entry to the associations.
   EXPECT_TRUE(Timer("TimerDialUP")->isActive());
-  EXPECT_FALSE(Window().flags().manualMode);
+  EXPECT_FALSE(Window().session().flags().manualMode);
   EXPECT_FALSE(Action("menStart")->isEnabled());
   EXPECT_EQ(Status(), "Automatski čekam poziv (DialUp)");
   for (const Case& c : {Case{kSunday, 12, "HiNet (vikend)"}, Case{kSaturday, 5, "HiNet"}}) {
     SCOPED_TRACE(c.name);
     clock_.SetNow(c.day);
-    Window().tariff().CurrentType = 1;
+    Window().session().tariff().CurrentType = 1;
 
     system_.Pppd(kPid, {"call", "hinet"});  // dialing: the type is chosen
     Second();
-    EXPECT_FALSE(Window().flags().counting);
-    EXPECT_EQ(Window().tariff().CurrentType, c.type);
+    EXPECT_FALSE(Window().session().flags().counting);
+    EXPECT_EQ(Window().session().tariff().CurrentType, c.type);
     EXPECT_EQ(Panel("StatusBar1", 0), c.name);
     EXPECT_EQ(Action("popVrstaVeze")->text().toStdString(), std::string("Vrsta veze (") + c.name + ")");
 
     system_.Interface("ppp0", kPid, false);  // authentication: the call is charged
     Second();
-    ASSERT_TRUE(Window().flags().counting);
+    ASSERT_TRUE(Window().session().flags().counting);
     EXPECT_TRUE(Timer("tarimetarTimer")->isActive());
     EXPECT_EQ(Status(), "Veza uspostavljena(DialUp)");
     EXPECT_TRUE(Action("menDisconnect")->isEnabled());
@@ -187,12 +188,12 @@ TEST_F(DetectionTest, CountsAPppdConnectionFromAuthenticationUntilPppdIsGone) {
     statistics_.totalSent = 2048;
     statistics_.speed = 49333;
     for (int second = 0; second < 5; ++second) Second();
-    EXPECT_TRUE(Window().flags().counting);
+    EXPECT_TRUE(Window().session().flags().counting);
     EXPECT_EQ(Panel("StatusBarInfo", 1), "49333");
 
     system_.EndProcess(kPid);
     Second();
-    EXPECT_FALSE(Window().flags().counting);
+    EXPECT_FALSE(Window().session().flags().counting);
     EXPECT_FALSE(Timer("tarimetarTimer")->isActive());
     EXPECT_EQ(Status(), "Automatski čekam poziv (DialUp)");
     system_.Remove("/run/ppp0.pid");
@@ -220,7 +221,7 @@ TEST_F(DetectionTest, DisconnectHangsUpWithoutStoppingTheEventLoop) {
   system_.Pppd(kPid, {"call", "hinet"});
   system_.Interface("ppp0", kPid, true);
   Second();
-  ASSERT_TRUE(Window().flags().counting);
+  ASSERT_TRUE(Window().session().flags().counting);
 
   bool eventsRan = false;
   QTimer::singleShot(100, &Window(), [&] { eventsRan = true; });
@@ -232,7 +233,7 @@ TEST_F(DetectionTest, DisconnectHangsUpWithoutStoppingTheEventLoop) {
   EXPECT_FALSE(PppdRunning());
 
   Second();  // the watcher sees pppd gone
-  EXPECT_FALSE(Window().flags().counting);
+  EXPECT_FALSE(Window().session().flags().counting);
   EXPECT_EQ(Log().records.size(), 1U);
 }
 
@@ -242,9 +243,9 @@ TEST_F(DetectionTest, HangUpAtImpulseEndLetsTheWatcherEndTheCount) {
   system_.Pppd(kPid, {"call", "hinet"});
   system_.Interface("ppp0", kPid, true);
   Second();
-  ASSERT_TRUE(Window().flags().counting);
+  ASSERT_TRUE(Window().session().flags().counting);
   Action("menDisconnectImpulse")->trigger();
-  ASSERT_TRUE(Window().flags().disconnectAtImpulseEnd);
+  ASSERT_TRUE(Window().session().engine().DisconnectAtImpulseEnd());
 
   // The watcher runs while the hang-up waits, sees pppd gone and ends the
   // count; the tick that hung up must leave the idle display alone.
@@ -257,7 +258,7 @@ TEST_F(DetectionTest, HangUpAtImpulseEndLetsTheWatcherEndTheCount) {
   }
   EXPECT_GT(ticks, 30);  // near the end of the first 60-second impulse
   EXPECT_LT(ticks, 60);
-  EXPECT_FALSE(Window().flags().counting);
+  EXPECT_FALSE(Window().session().flags().counting);
   EXPECT_EQ(Panel("StatusBar2", 0), "Impulsi: 0");
   EXPECT_EQ(Window().trayIconName(), "GLAVNA");
   ASSERT_EQ(Log().records.size(), 1U);
@@ -272,7 +273,7 @@ TEST_F(DetectionTest, LinkDroppingWhileTheExitQuestionIsOpenIsLoggedOnce) {
   system_.Interface("ppp0", kPid, true);
   Second();
   for (int second = 0; second < 3; ++second) Second();
-  ASSERT_TRUE(Window().flags().counting);
+  ASSERT_TRUE(Window().session().flags().counting);
 
   QTimer answer;
   answer.setInterval(10);
@@ -289,7 +290,7 @@ TEST_F(DetectionTest, LinkDroppingWhileTheExitQuestionIsOpenIsLoggedOnce) {
   Action("menIzlaz")->trigger();
 
   EXPECT_EQ(exits.count(), 1);
-  EXPECT_FALSE(Window().flags().counting);
+  EXPECT_FALSE(Window().session().flags().counting);
   EXPECT_EQ(Log().records.size(), 1U);
   EXPECT_EQ(Transfers().records.size(), 1U);
 }
@@ -301,13 +302,14 @@ TEST_F(DetectionTest, WithoutPppdTheCounterWaitsAndCountsNothing) {
   PppdTelephonyLine line(empty.Sysroot());
   DialupSystem dialup{connections, entries, press_, line};
   DialupLinkControl control(connections);
-  TfrmTarimetar window(ServicesWith(
-      CounterServices{clock_, settings_, logger_, statistics_, control, sound_, shell_, texts_},
+  CounterProgram windowProgram(ServicesWith(
+      CounterServices{{clock_, settings_, logger_, statistics_, control, sound_, texts_}, shell_},
       dialup, logDir_, autostart_));
+  TfrmTarimetar& window = windowProgram.window();
   window.loadSettingsAtStart();
   ASSERT_TRUE(QMetaObject::invokeMethod(window.findChild<QTimer*>("TimerDialUP"), "timeout"));
-  EXPECT_FALSE(window.flags().counting);
-  EXPECT_FALSE(window.flags().manualMode);
+  EXPECT_FALSE(window.session().flags().counting);
+  EXPECT_FALSE(window.session().flags().manualMode);
   EXPECT_EQ(window.findChild<QLineEdit*>("edtStatus")->text(), "Automatski čekam poziv (DialUp)");
   EXPECT_TRUE(QtMessages::LastText().isEmpty());
 }
@@ -319,8 +321,8 @@ TEST_F(DetectionTest, ATelephonyLineThatCannotOpenIsReportedOnceThenManualMode) 
   Window();  // no pppd installed: the line cannot open
   EXPECT_EQ(QtMessages::LastText().toStdString(),
             "Greška sa TAPI-em! Ne mogu automatski detektirati poziv. Prelazim u ručni mod");
-  EXPECT_FALSE(Window().telephony().TapiOpen());
-  EXPECT_TRUE(Window().flags().manualMode);
+  EXPECT_FALSE(Window().session().telephony().TapiOpen());
+  EXPECT_TRUE(Window().session().flags().manualMode);
   EXPECT_TRUE(Action("menStart")->isEnabled());
   EXPECT_EQ(Status(), "Pritisnite Start za početak");
 
@@ -328,7 +330,7 @@ TEST_F(DetectionTest, ATelephonyLineThatCannotOpenIsReportedOnceThenManualMode) 
   QtMessages::ClearNextAnswers();
   QtMessages::SetNextAnswer(true);
   Window().loadSettingsAtStart();
-  EXPECT_FALSE(Window().telephony().TapiOpen());
+  EXPECT_FALSE(Window().session().telephony().TapiOpen());
   EXPECT_TRUE(QtMessages::LastText().isEmpty());
   QtMessages::ClearNextAnswers();
 }
@@ -339,29 +341,29 @@ TEST_F(DetectionTest, TheTelephonyLineCountsTheCallOnTheModem) {
   WriteBoolSetting(settings_, "DetectTapi", true);
   WriteBoolSetting(settings_, "DetectDialUp", false);
   WriteBoolSetting(settings_, "DetectConnectionType", false);
-  ASSERT_TRUE(Window().telephony().TapiOpen());
+  ASSERT_TRUE(Window().session().telephony().TapiOpen());
   EXPECT_TRUE(Timer("timerTapiPoll")->isActive());
   EXPECT_EQ(Status(), "Automatski čekam poziv (TAPI)");
 
   system_.Pppd(kPid, {"call", "hinet"});
   Fire("timerTapiPoll");
   EXPECT_EQ(Status(), "Biranje broja");
-  EXPECT_TRUE(Window().telephony().CallInProgress());
+  EXPECT_TRUE(Window().session().telephony().CallInProgress());
   system_.Interface("ppp0", kPid, false);
   Fire("timerTapiPoll");
-  EXPECT_TRUE(Window().flags().counting);
+  EXPECT_TRUE(Window().session().flags().counting);
   EXPECT_EQ(Status(), "Veza uspostavljena(TAPI)");
 
   system_.EndProcess(kPid);
   Fire("timerTapiPoll");
-  EXPECT_FALSE(Window().flags().counting);
-  EXPECT_FALSE(Window().telephony().CallInProgress());
+  EXPECT_FALSE(Window().session().flags().counting);
+  EXPECT_FALSE(Window().session().telephony().CallInProgress());
   EXPECT_EQ(Status(), "Automatski čekam poziv (TAPI)");
   EXPECT_EQ(Log().records.size(), 1U);
 
   // Exit closes the line.
   Action("menIzlaz")->trigger();
-  EXPECT_FALSE(Window().telephony().TapiOpen());
+  EXPECT_FALSE(Window().session().telephony().TapiOpen());
   EXPECT_FALSE(Timer("timerTapiPoll")->isActive());
 }
 

@@ -14,6 +14,7 @@
 
 #include "domain/settings.h"
 #include "gui/counter/about_dialog.h"
+#include "gui/counter/counter_program.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/two_panel_bar.h"
@@ -44,7 +45,7 @@ class LanguageTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    window_.reset();
+    program_.reset();
     language_.reset();
     for (const auto& [name, value] : saved_) {
       if (value) ::setenv(name.c_str(), value->c_str(), 1);
@@ -53,14 +54,14 @@ class LanguageTest : public ::testing::Test {
 
   // A fresh start of the counter with the system's locale.
   TfrmTarimetar& Start(const char* lang) {
-    window_.reset();
+    program_.reset();
     ::setenv("LANG", lang, 1);
     language_ = std::make_unique<LanguageLibrary>(settings_, messages_, ProgramDirectory());
-    CounterServices services{clock_,  settings_, logger_, statistics_, dialup_,
-                             sound_,  shell_,    *language_};
+    CounterServices services{{clock_, settings_, logger_, statistics_, dialup_, sound_, *language_},
+                             shell_};
     services.language = language_.get();
-    window_ = std::make_unique<TfrmTarimetar>(services);
-    return *window_;
+    program_ = std::make_unique<CounterProgram>(services);
+    return program_->window();
   }
 
   int LanguageIndex(const std::string& file) {
@@ -80,7 +81,7 @@ class LanguageTest : public ::testing::Test {
   RecordingSoundPlayer sound_;
   FakeShell shell_;
   std::unique_ptr<LanguageLibrary> language_;
-  std::unique_ptr<TfrmTarimetar> window_;
+  std::unique_ptr<CounterProgram> program_;
 
  private:
   std::map<std::string, std::optional<std::string>> saved_;
@@ -131,17 +132,17 @@ TEST_F(LanguageTest, FirstStartFollowsTheSystemLanguage) {
 
 TEST_F(LanguageTest, ALanguageChosenLaterIsKeptAtTheNextStart) {
   Start("en_US.UTF-8");
-  EXPECT_EQ(MenuCaption(*window_, "menAbout"), "&About...");
+  EXPECT_EQ(MenuCaption(program_->window(), "menAbout"), "&About...");
 
   // What "Postavi jezik" does.
   language_->LangSetLanguage(LanguageIndex("croatian.lng"));
-  window_->applyLanguage();
-  EXPECT_EQ(MenuCaption(*window_, "menAbout"), "&O programu...");
-  EXPECT_EQ(MenuCaption(*window_, "popVrstaVeze"), "Vrsta veze");
+  program_->window().applyLanguage();
+  EXPECT_EQ(MenuCaption(program_->window(), "menAbout"), "&O programu...");
+  EXPECT_EQ(MenuCaption(program_->window(), "popVrstaVeze"), "Vrsta veze");
 
   Start("en_US.UTF-8");
-  EXPECT_EQ(MenuCaption(*window_, "menAbout"), "&O programu...");
-  EXPECT_EQ(MenuCaption(*window_, "menOpcije"), "&Opcije");
+  EXPECT_EQ(MenuCaption(program_->window(), "menAbout"), "&O programu...");
+  EXPECT_EQ(MenuCaption(program_->window(), "menOpcije"), "&Opcije");
 }
 
 // Texts a test sets; an empty or missing text means the built-in one.
@@ -169,8 +170,9 @@ TEST(LanguageRulesTest, AKeyTheNewLanguageLacksKeepsTheCaptionShown) {
                  {"IDS_POP_CONN_TYPE", "Type"},
                  {"IDS_PROGRAM_NAME", "2"},
                  {"MAIN_FONT_NAME", "DejaVu Sans"}};
-  TfrmTarimetar window(
-      CounterServices{clock, settings, logger, statistics, dialup, sound, shell, texts});
+  CounterProgram windowProgram(
+      CounterServices{{clock, settings, logger, statistics, dialup, sound, texts}, shell});
+  TfrmTarimetar& window = windowProgram.window();
   EXPECT_EQ(MenuCaption(window, "menOpcije"), "&Settings");
   EXPECT_EQ(MenuCaption(window, "menStatistika"), "&Statistics...");
   EXPECT_EQ(MenuCaption(window, "menInfo"), "&Info");  // built in
@@ -200,13 +202,13 @@ TEST(LanguageRulesTest, AManualCountKeepsOfferingStop) {
   FakeShell shell;
   ScriptedTexts texts;
   texts.texts = {{"IDS_MENU_START", "Go"}, {"IDS_MENU_START_STOP", "Halt"}};
-  TfrmTarimetar window(
-      CounterServices{clock, settings, logger, statistics, dialup, sound, shell, texts});
+  CounterProgram windowProgram(
+      CounterServices{{clock, settings, logger, statistics, dialup, sound, texts}, shell});
+  TfrmTarimetar& window = windowProgram.window();
   EXPECT_EQ(MenuCaption(window, "menStart"), "Go");
   window.findChild<QAction*>("menStart")->trigger();
   window.applyLanguage();
   EXPECT_EQ(MenuCaption(window, "menStart"), "Halt");
-  EXPECT_EQ(MenuCaption(window, "popStart"), "Halt");
   window.findChild<QAction*>("menStart")->trigger();
   window.applyLanguage();
   EXPECT_EQ(MenuCaption(window, "menStart"), "Go");

@@ -9,11 +9,12 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/options_view_model.h"
 #include "common/datetime.h"
 #include "domain/counting.h"
 #include "domain/settings.h"
 #include "domain/tariff.h"
-#include "app/options_model.h"
+#include "gui/counter/counter_program.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "platform/fakes/fakes.h"
@@ -32,15 +33,16 @@ class MainWindowSettingsTest : public ::testing::Test {
   }
 
   CounterServices Services() {
-    CounterServices services{clock_, settings_, logger_, statistics_, dialup_, sound_, shell_, texts_};
-    services.tariffFile = TariffFile().toStdString();
-    services.autostart = &autostart_;
+    CounterServices services{{clock_, settings_, logger_, statistics_, dialup_, sound_, texts_},
+                             shell_};
+    services.session.tariffFile = TariffFile().toStdString();
+    services.session.autostart = &autostart_;
     return services;
   }
 
   TfrmTarimetar& Window() {
-    if (!window_) window_ = std::make_unique<TfrmTarimetar>(Services());
-    return *window_;
+    if (!program_) program_ = std::make_unique<CounterProgram>(Services());
+    return program_->window();
   }
 
   QString TariffFile() const { return dir_.filePath(QStringLiteral("default35.trf")); }
@@ -65,7 +67,7 @@ class MainWindowSettingsTest : public ::testing::Test {
   FakeAutostart autostart_;
 
  private:
-  std::unique_ptr<TfrmTarimetar> window_;
+  std::unique_ptr<CounterProgram> program_;
 };
 
 TEST_F(MainWindowSettingsTest, FirstStartCreatesTheTariffShowsTheWindowAndWaitsForDialUp) {
@@ -75,7 +77,7 @@ TEST_F(MainWindowSettingsTest, FirstStartCreatesTheTariffShowsTheWindowAndWaitsF
   EXPECT_TRUE(QFile::exists(TariffFile()));
   EXPECT_TRUE(window.isMarkedVisible());
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(window.options().cbVrsta.size(), 35U);
+  EXPECT_EQ(window.session().options().typeNames.size(), 35U);
   EXPECT_TRUE(ReadBoolSetting(settings_, "SystemTray", false));
   ASSERT_FALSE(autostart_.calls.empty());
   EXPECT_TRUE(autostart_.calls.back());
@@ -88,7 +90,7 @@ TEST_F(MainWindowSettingsTest, FirstStartCreatesTheTariffShowsTheWindowAndWaitsF
 TEST_F(MainWindowSettingsTest, ClosingAndExitingStoreThePlacementTypeAndViewLines) {
   TfrmTarimetar& window = Window();
   window.loadSettingsAtStart();
-  ASSERT_EQ(window.tariff().CurrentType, 5);
+  ASSERT_EQ(window.session().tariff().CurrentType, 5);
 
   window.move(150, 120);
   Action("menVeza")->trigger();
@@ -111,14 +113,14 @@ TEST_F(MainWindowSettingsTest, ClosingAndExitingStoreThePlacementTypeAndViewLine
 TEST_F(MainWindowSettingsTest, ManualStartUnticksTheDetectionBoxesOfTheOptions) {
   TfrmTarimetar& window = Window();
   window.loadSettingsAtStart();
-  OptionsModel& options = window.options();
-  options.chkDetect = options.chkDetectProzor = options.chkDetectVrsta = true;
-  window.controls().SetEnabled("menStart", true);
+  OptionsViewModel& options = window.session().options();
+  options.detectTapi = options.detectDialUp = options.detectConnectionType = true;
+  window.session().view().SetEnabled(Command::Start, true);
   Action("menStart")->trigger();
-  ASSERT_TRUE(window.flags().counting);
-  EXPECT_FALSE(options.chkDetect);
-  EXPECT_FALSE(options.chkDetectProzor);
-  EXPECT_FALSE(options.chkDetectVrsta);
+  ASSERT_TRUE(window.session().flags().counting);
+  EXPECT_FALSE(options.detectTapi);
+  EXPECT_FALSE(options.detectDialUp);
+  EXPECT_FALSE(options.detectConnectionType);
   Action("menStart")->trigger();
 }
 
@@ -128,10 +130,11 @@ TEST_F(MainWindowSettingsTest, ASecondStartStaysInTheTrayAtTheStoredPlace) {
   WriteIntSetting(settings_, "WindowPosX", 210);
   WriteIntSetting(settings_, "WindowPosY", 110);
 
-  TfrmTarimetar second(Services());
+  CounterProgram secondProgram(Services());
+  TfrmTarimetar& second = secondProgram.window();
   second.loadSettingsAtStart();
   EXPECT_FALSE(second.isMarkedVisible());
-  EXPECT_EQ(second.tariff().CurrentType, 35);
+  EXPECT_EQ(second.session().tariff().CurrentType, 35);
   EXPECT_EQ(second.pos(), QPoint(210, 110));
 }
 

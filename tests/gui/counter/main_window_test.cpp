@@ -1,3 +1,5 @@
+#include "gui/counter/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,10 +16,11 @@
 #include <memory>
 
 #include "common/datetime.h"
+#include "common/version.h"
 #include "domain/counting.h"
 #include "domain/settings.h"
 #include "domain/tariff.h"
-#include "gui/counter/main_window.h"
+#include "gui/counter/counter_program.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/two_panel_bar.h"
 #include "gui/counter/web_page.h"
@@ -36,11 +39,11 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TfrmTarimetar& Window() {
-    if (!window_) {
-      window_ = std::make_unique<TfrmTarimetar>(
-          CounterServices{clock_, settings_, logger_, statistics_, dialup_, sound_, shell_, texts_});
+    if (!program_) {
+      program_ = std::make_unique<CounterProgram>(CounterServices{
+          {clock_, settings_, logger_, statistics_, dialup_, sound_, texts_}, shell_});
     }
-    return *window_;
+    return program_->window();
   }
 
   QAction* Action(const char* name) {
@@ -75,7 +78,7 @@ class MainWindowTest : public ::testing::Test {
   BuiltinTexts texts_;
 
  private:
-  std::unique_ptr<TfrmTarimetar> window_;
+  std::unique_ptr<CounterProgram> program_;
 };
 
 TEST_F(MainWindowTest, CreatesTheNamedControlsInTheirInitialState) {
@@ -97,14 +100,32 @@ TEST_F(MainWindowTest, CreatesTheNamedControlsInTheirInitialState) {
     EXPECT_FALSE(Timer(name)->isActive()) << name;
   }
   // Nothing to disconnect while idle; Start is offered in manual mode.
-  for (const char* name :
-       {"menDisconnect", "popDisconnect", "menDisconnectImpulse", "popDisconnectImpulse"}) {
+  for (const char* name : {"menDisconnect", "menDisconnectImpulse"}) {
     EXPECT_FALSE(Action(name)->isEnabled()) << name;
   }
   EXPECT_TRUE(Action("menStart")->isEnabled());
-  EXPECT_TRUE(Action("popStart")->isEnabled());
   EXPECT_EQ(window.trayIconName(), "GLAVNA");
-  EXPECT_EQ(window.trayIcon()->toolTip(), "Tarimetar 3.0, HiNet");
+  EXPECT_EQ(window.trayIcon()->toolTip(),
+            QStringLiteral("Tarimetar %1, HiNet").arg(QString::fromLatin1(kShortVersion)));
+}
+
+// The window shows what the view state holds: status line, panels, caption,
+// tray; the tray's connection-type entry carries the command's caption.
+TEST_F(MainWindowTest, RendersTheViewState) {
+  CounterView& view = Window().session().view();
+  view.SetStatusLine("Na vezi... (\"Stop\" za kraj)");
+  view.SetPanelText(DisplayLine::Cost, 1, "Cijena:  0.18");
+  view.SetWindowCaption("00:00:16");
+  view.SetTray("TIMER05", "HiNet, 0.18 Kn");
+  view.SetCaption(Command::ConnectionType, "Vrsta veze (HiNet)");
+
+  EXPECT_EQ(Window().findChild<QLineEdit*>("edtStatus")->text(), "Na vezi... (\"Stop\" za kraj)");
+  EXPECT_EQ(Panel("StatusBar2", 1), "Cijena:  0.18");
+  EXPECT_EQ(Window().windowTitle(), "00:00:16");
+  EXPECT_EQ(Window().trayIconName(), "TIMER05");
+  EXPECT_EQ(Window().trayIcon()->toolTip(), "HiNet, 0.18 Kn");
+  EXPECT_EQ(Action("popVrstaVeze")->text(), "Vrsta veze (HiNet)");
+  EXPECT_EQ(Action("menVeza")->text(), "&Veza");
 }
 
 TEST_F(MainWindowTest, MainMenuHasItsItemsCaptionsAndShortcuts) {
@@ -156,10 +177,11 @@ TEST_F(MainWindowTest, TrayMenuListsItsItemsInOrder) {
   for (QAction* entry : tray->actions()) {
     entries << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
   }
-  EXPECT_EQ(entries, QStringList({"popOtvori", "-", "popInternet", "popDisconnect",
-                                  "popDisconnectImpulse", "-", "popOpcije", "popVrstaVeze",
-                                  "popInfo", "popStatistika", "popStart", "popPomoc", "-",
-                                  "popAbout", "-", "popZatvori"}));
+  // Commands the menu bar offers too are its very actions.
+  EXPECT_EQ(entries,
+            QStringList({"popOtvori", "-", "menSpojiSe", "menDisconnect", "menDisconnectImpulse",
+                         "-", "popOpcije", "popVrstaVeze", "menInfoCost", "menStatistika",
+                         "menStart", "menHelp", "-", "menAbout", "-", "menIzlaz"}));
 }
 
 TEST_F(MainWindowTest, StartCountsAndStopReturnsToIdle) {
@@ -167,7 +189,6 @@ TEST_F(MainWindowTest, StartCountsAndStopReturnsToIdle) {
   Action("menStart")->trigger();
   EXPECT_TRUE(Timer("tarimetarTimer")->isActive());
   EXPECT_EQ(Action("menStart")->text(), "Stop");
-  EXPECT_EQ(Action("popStart")->text(), "Stop");
   EXPECT_TRUE(Action("menDisconnect")->isEnabled());
 
   Tick(2);
@@ -176,7 +197,7 @@ TEST_F(MainWindowTest, StartCountsAndStopReturnsToIdle) {
   EXPECT_EQ(Window().trayIconName().left(5), "TIMER");
   EXPECT_NE(Window().trayIcon()->toolTip().indexOf("0.18 Kn"), -1);
 
-  Action("popStart")->trigger();
+  Action("menStart")->trigger();
   EXPECT_FALSE(Timer("tarimetarTimer")->isActive());
   EXPECT_EQ(Panel("StatusBar2", 0), "Impulsi: 0");
   EXPECT_EQ(Panel("StatusBar2", 1), "Cijena: 0.00");
@@ -232,15 +253,15 @@ TEST_F(MainWindowTest, EnterOnTheExitQuestionAnswersYes) {
 
 TEST_F(MainWindowTest, NextConnectionTypeWrapsFromTheLastToTheFirst) {
   Window().show();
-  Window().tariff().CurrentType = 35;
+  Window().session().tariff().CurrentType = 35;
   Action("menVeza")->trigger();
-  EXPECT_EQ(Window().tariff().CurrentType, 1);
+  EXPECT_EQ(Window().session().tariff().CurrentType, 1);
   EXPECT_EQ(Panel("StatusBar1", 0), "Gradska veza");
   EXPECT_EQ(Action("popVrstaVeze")->text(), "Vrsta veze (Gradska veza)");
   EXPECT_NE(Window().trayIcon()->toolTip().indexOf("Gradska veza"), -1);
 
   Action("popVrstaVeze")->trigger();
-  EXPECT_EQ(Window().tariff().CurrentType, 2);
+  EXPECT_EQ(Window().session().tariff().CurrentType, 2);
 }
 
 TEST_F(MainWindowTest, ClosingHidesTheWindowWhileCountingGoesOn) {
@@ -250,7 +271,7 @@ TEST_F(MainWindowTest, ClosingHidesTheWindowWhileCountingGoesOn) {
   EXPECT_FALSE(Window().close());  // the close is refused
   EXPECT_FALSE(Window().isVisible());
   EXPECT_FALSE(Window().isMarkedVisible());
-  EXPECT_TRUE(Window().flags().counting);
+  EXPECT_TRUE(Window().session().flags().counting);
   EXPECT_TRUE(Timer("tarimetarTimer")->isActive());
 
   Tick(70);  // a HiNet day impulse is 60 s long
@@ -271,14 +292,14 @@ TEST_F(MainWindowTest, ExitWhileCountingAsksFirst) {
     logger_.logged.clear();
     Window();
     QSignalSpy exits(&Window(), &TfrmTarimetar::exitConfirmed);
-    if (!Window().flags().counting) Action("menStart")->trigger();
+    if (!Window().session().flags().counting) Action("menStart")->trigger();
     Tick(3);
     QtMessages::SetNextAnswer(c.answer);
     Action("menIzlaz")->trigger();
     EXPECT_EQ(QtMessages::LastText().toStdString(),
               "Još uvijek ste na vezi. Da li ste sigurni da želite izaći iz programa?");
     EXPECT_EQ(exits.count(), c.exits ? 1 : 0);
-    EXPECT_EQ(Window().flags().counting, !c.exits);
+    EXPECT_EQ(Window().session().flags().counting, !c.exits);
     EXPECT_EQ(logger_.logged.size(), c.exits ? 1U : 0U);
   }
 }
@@ -286,7 +307,7 @@ TEST_F(MainWindowTest, ExitWhileCountingAsksFirst) {
 TEST_F(MainWindowTest, ExitWhileIdleEndsWithoutAQuestionAndStoresTheViewFlags) {
   QSignalSpy exits(&Window(), &TfrmTarimetar::exitConfirmed);
   Action("menIP")->trigger();  // hides StatusBarInfo
-  Action("popZatvori")->trigger();
+  Action("menIzlaz")->trigger();
   EXPECT_EQ(exits.count(), 1);
   EXPECT_TRUE(QtMessages::LastText().isEmpty());
   EXPECT_FALSE(ReadBoolSetting(settings_, "ShowIP", true));
@@ -298,7 +319,7 @@ TEST_F(MainWindowTest, SessionEndLogsTheCountedConnection) {
   Action("menStart")->trigger();
   Tick(5);
   Window().sessionEnding();
-  EXPECT_FALSE(Window().flags().counting);
+  EXPECT_FALSE(Window().session().flags().counting);
   ASSERT_EQ(logger_.logged.size(), 1U);
   EXPECT_EQ(logger_.logged[0].impulses, 1);
 
@@ -339,14 +360,13 @@ TEST_F(MainWindowTest, DisconnectAtImpulseEndIsArmedOnlyWhileCounting) {
   EXPECT_FALSE(Action("menDisconnectImpulse")->isChecked());
 
   Action("menStart")->trigger();
-  Action("popDisconnectImpulse")->trigger();
-  EXPECT_TRUE(Window().flags().disconnectAtImpulseEnd);
+  Action("menDisconnectImpulse")->trigger();
+  EXPECT_TRUE(Window().session().engine().DisconnectAtImpulseEnd());
   EXPECT_TRUE(Action("menDisconnectImpulse")->isChecked());
-  EXPECT_TRUE(Action("popDisconnectImpulse")->isChecked());
 
   Action("menDisconnectImpulse")->trigger();
-  EXPECT_FALSE(Window().flags().disconnectAtImpulseEnd);
-  EXPECT_FALSE(Action("popDisconnectImpulse")->isChecked());
+  EXPECT_FALSE(Window().session().engine().DisconnectAtImpulseEnd());
+  EXPECT_FALSE(Action("menDisconnectImpulse")->isChecked());
 
   Action("menDisconnect")->trigger();
   EXPECT_EQ(dialup_.hangUps, 1);
@@ -356,11 +376,11 @@ TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
   const std::string directory = QCoreApplication::applicationDirPath().toStdString() + "/";
   shell_.existingFiles.insert(directory + "tarimetar.hlp");
   Action("menHelp")->trigger();
-  Action("popPomoc")->trigger();
+  Action("menHelp")->trigger();
   Action("menWebPage")->trigger();
   Action("menStatistika")->trigger();  // no viewer next to the program: nothing
   shell_.existingFiles.insert(directory + "trstat");
-  Action("popStatistika")->trigger();
+  Action("menStatistika")->trigger();
 
   ASSERT_EQ(shell_.launched.size(), 4U);
   for (int index : {0, 1}) {
@@ -372,7 +392,7 @@ TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
 }
 
 TEST_F(MainWindowTest, HelpWithoutAHelpFileSaysSo) {
-  for (const char* item : {"menHelp", "popPomoc"}) {
+  for (const char* item : {"menHelp", "menHelp"}) {
     QtMessages::ClearNextAnswers();
     QtMessages::SetNextAnswer(true);  // answers the information box
     Action(item)->trigger();

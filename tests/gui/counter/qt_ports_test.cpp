@@ -1,9 +1,10 @@
+#include "gui/counter/qt_ports.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCheckBox>
-#include <QDir>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,7 +17,6 @@
 #include <QWidget>
 #include <csignal>
 
-#include "gui/counter/qt_ports.h"
 #include "gui/counter/session_end.h"
 #include "gui/counter/tray_icons.h"
 #include "gui/counter/two_panel_bar.h"
@@ -33,81 +33,24 @@ class QtPortsTest : public ::testing::Test {
   }
 };
 
-TEST_F(QtPortsTest, ControlsApplyToActionsMenusAndWidgetsByName) {
-  QWidget root;
-  auto* action = new QAction(QStringLiteral("Start"), &root);
-  action->setObjectName(QStringLiteral("menStart"));
-  action->setCheckable(true);
-  auto* menu = new QMenu(QStringLiteral("&Info"), &root);
-  menu->setObjectName(QStringLiteral("menInfo"));
-  auto* box = new QCheckBox(&root);
-  box->setObjectName(QStringLiteral("chkAlarm"));
-
-  QtControls controls;
-  controls.AddRoot(&root);
-  controls.SetCaption("menStart", "Stop");
-  controls.SetEnabled("menStart", false);
-  controls.SetChecked("menStart", true);
-  controls.SetCaption("menInfo", "I&nfo");
-  controls.SetEnabled("menInfo", false);
-  controls.SetCaption("chkAlarm", "Alarm");
-  controls.SetChecked("chkAlarm", true);
-
-  EXPECT_EQ(action->text(), "Stop");
-  EXPECT_FALSE(action->isEnabled());
-  EXPECT_TRUE(action->isChecked());
-  EXPECT_EQ(menu->title(), "I&nfo");
-  EXPECT_FALSE(menu->menuAction()->isEnabled());
-  EXPECT_EQ(box->text(), "Alarm");
-  EXPECT_TRUE(box->isChecked());
-
-  QWidget otherWindow;  // a form nobody registered
-  auto* other = new QCheckBox(&otherWindow);
-  other->setObjectName(QStringLiteral("chkSplash"));
-  controls.SetChecked("chkSplash", true);
-  EXPECT_TRUE(other->isChecked());
-}
-
-// The options dialog is created after the core has already set its check
-// boxes; those states must not be lost.
-TEST_F(QtPortsTest, ControlsKeepStatesOfMissingNamesUntilTheirFormIsRegistered) {
-  QtControls controls;
-  QWidget window;
-  controls.AddRoot(&window);
-  controls.SetChecked("chkDetect", false);
-  controls.SetEnabled("chkDetect", false);
-  controls.SetCaption("chkDetect", "TAPI");
-  controls.SetEnabled("tabAuto", false);
-  EXPECT_TRUE(controls.HasPending("chkDetect"));
-
-  QWidget dialog;
-  auto* box = new QCheckBox(&dialog);
-  box->setObjectName(QStringLiteral("chkDetect"));
-  box->setChecked(true);
-  controls.AddRoot(&dialog);
-
-  EXPECT_FALSE(box->isChecked());
-  EXPECT_FALSE(box->isEnabled());
-  EXPECT_EQ(box->text(), "TAPI");
-  EXPECT_FALSE(controls.HasPending("chkDetect"));
-  EXPECT_TRUE(controls.HasPending("tabAuto"));
-
-  controls.SetChecked("chkDetect", true);  // now found at once
-  EXPECT_TRUE(box->isChecked());
-}
-
-TEST_F(QtPortsTest, TimersStartAndStopByName) {
+TEST_F(QtPortsTest, SchedulerRunsItsNamedTimersHandlers) {
   QObject owner;
-  auto* timer = new QTimer(&owner);
-  timer->setObjectName(QStringLiteral("tarimetarTimer"));
-  timer->setInterval(1000);
-  QtTimers timers(&owner);
+  QtScheduler scheduler;
+  scheduler.MoveTimersTo(&owner);
+  auto* tick = owner.findChild<QTimer*>(QStringLiteral("tarimetarTimer"));
+  auto* dialup = owner.findChild<QTimer*>(QStringLiteral("TimerDialUP"));
+  ASSERT_NE(tick, nullptr);
+  ASSERT_NE(dialup, nullptr);
+  int ticks = 0;
+  scheduler.SetHandler(TimerId::CountingTick, [&ticks] { ++ticks; });
 
-  timers.SetTimerEnabled("tarimetarTimer", true);
-  EXPECT_TRUE(timer->isActive());
-  timers.SetTimerEnabled("TimerDialUP", true);  // not there: ignored
-  timers.SetTimerEnabled("tarimetarTimer", false);
-  EXPECT_FALSE(timer->isActive());
+  scheduler.SetTimerEnabled(TimerId::CountingTick, true);
+  EXPECT_TRUE(tick->isActive());
+  EXPECT_FALSE(dialup->isActive());
+  ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+  EXPECT_EQ(ticks, 1);
+  scheduler.SetTimerEnabled(TimerId::CountingTick, false);
+  EXPECT_FALSE(tick->isActive());
 }
 
 TEST_F(QtPortsTest, MessagesTakeQueuedAnswersInOrder) {
@@ -121,32 +64,6 @@ TEST_F(QtPortsTest, MessagesTakeQueuedAnswersInOrder) {
   QtMessages::SetNextAnswer(true);
   messages.Information("Potrošili ste 5 kuna");  // consumed, never shown
   EXPECT_EQ(QtMessages::LastText(), "Potrošili ste 5 kuna");
-}
-
-TEST_F(QtPortsTest, DisplayWritesStatusLinePanelsCaptionAndTray) {
-  QWidget window;
-  auto* status = new QLineEdit(&window);
-  status->setObjectName(QStringLiteral("edtStatus"));
-  auto* bar = new TwoPanelBar(QStringLiteral("StatusBar2"), &window);
-  QSystemTrayIcon tray;
-  int opened = 0;
-  QtDisplay display(&window, &tray, [&opened] { ++opened; });
-
-  display.SetStatusLine("Na vezi... (\"Stop\" za kraj)");
-  display.SetPanelText("StatusBar2", 1, "Cijena:  0.18");
-  display.SetPanelText("StatusBar2", 2, "no such panel");
-  display.SetPanelText("NoSuchBar", 0, "ignored");
-  display.SetWindowCaption("00:00:16");
-  display.SetTray("TIMER05", "HiNet, 0.18 Kn");
-  display.ShowMainWindow();
-
-  EXPECT_EQ(status->text(), "Na vezi... (\"Stop\" za kraj)");
-  EXPECT_EQ(bar->text(1), "Cijena:  0.18");
-  EXPECT_EQ(window.windowTitle(), "00:00:16");
-  EXPECT_EQ(display.TrayIconName(), "TIMER05");
-  EXPECT_EQ(tray.toolTip(), "HiNet, 0.18 Kn");
-  EXPECT_FALSE(tray.icon().isNull());
-  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(QtPortsTest, EveryTrayIconIsInTheResources) {

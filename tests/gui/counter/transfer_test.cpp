@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "common/datetime.h"
-#include "storage/connection_log.h"
 #include "domain/counting.h"
-#include "domain/ports/autostart.h"
 #include "domain/dialup/link_control.h"
+#include "domain/ports/autostart.h"
+#include "gui/counter/counter_program.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/two_panel_bar.h"
@@ -24,6 +24,7 @@
 #include "platform/linux/pppd_dialup.h"
 #include "platform/linux/pppd_line.h"
 #include "qt_test_app.h"
+#include "storage/connection_log.h"
 #include "tests/platform/linux/fake_system.h"
 
 namespace tarimetar {
@@ -80,20 +81,21 @@ TEST_F(TransferTest, TheCounterShowsAndLogsWhatTheLibraryMeasures) {
   PppdTelephonyLine line(system_.Sysroot());
   DialupLinkControl control(connections);
   DialupSystem dialup{connections, entries, press, line};
-  CounterServices services{clock, settings, logger, statistics, control, sound, shell, texts};
+  CounterServices services{{clock, settings, logger, statistics, control, sound, texts}, shell};
   services.statisticsBinding = &statistics;
-  services.dialupSystem = &dialup;
-  services.logDirectory = logDir_.path().toStdString() + "/";
-  services.tariffFile = services.logDirectory + "default35.trf";
-  services.autostart = &autostart;
-  auto window = std::make_unique<TfrmTarimetar>(services);
+  services.session.dialupSystem = &dialup;
+  services.session.logDirectory = logDir_.path().toStdString() + "/";
+  services.session.tariffFile = services.session.logDirectory + "default35.trf";
+  services.session.autostart = &autostart;
+  auto program = std::make_unique<CounterProgram>(services);
+  TfrmTarimetar* window = &program->window();
   ASSERT_TRUE(statistics.IsBound());
   const auto fire = [&](const char* timer) {
     ASSERT_TRUE(QMetaObject::invokeMethod(window->findChild<QTimer*>(timer), "timeout"));
   };
   const auto second = [&] {
     clock.Advance(1000);
-    if (window->flags().counting) fire("tarimetarTimer");
+    if (window->session().flags().counting) fire("tarimetarTimer");
     fire("TimerDialUP");
   };
 
@@ -103,7 +105,7 @@ TEST_F(TransferTest, TheCounterShowsAndLogsWhatTheLibraryMeasures) {
   Counters(100000, 20000);
   window->loadSettingsAtStart();
   second();
-  ASSERT_TRUE(window->flags().counting);
+  ASSERT_TRUE(window->session().flags().counting);
 
   // 6144 bytes in and 2048 out every second from now on.
   for (int tick = 1; tick <= 5; ++tick) {
@@ -119,7 +121,7 @@ TEST_F(TransferTest, TheCounterShowsAndLogsWhatTheLibraryMeasures) {
   const auto* download = window->findChild<QProgressBar*>("grfDL");
   EXPECT_EQ(download->maximum(), 14400);
 
-  window->engine().EndCount();  // as the watcher does when the link goes
+  window->session().engine().EndCount();  // as the watcher does when the link goes
   const auto transfers = ReadTransferFile(TransferFilePath(logDir_.path().toStdString() + "/"));
   const auto log = ReadLogFile(LogFilePath(logDir_.path().toStdString() + "/"));
   ASSERT_EQ(transfers.records.size(), 1U);
@@ -129,8 +131,8 @@ TEST_F(TransferTest, TheCounterShowsAndLogsWhatTheLibraryMeasures) {
   EXPECT_EQ(transfers.records[0].sent, 5U * 2048U);
   EXPECT_EQ(transfers.records[0].speed, 115200U);
 
-  window.reset();
-  EXPECT_FALSE(statistics.IsBound());  // released with the window
+  program.reset();
+  EXPECT_FALSE(statistics.IsBound());  // released with the program
   EXPECT_EQ(messages.beeps, 0);
 }
 
@@ -145,8 +147,9 @@ TEST(TransferGaugesTest, GaugesShowTheRatesUpToTheLinkSpeed) {
   RecordingSoundPlayer sound;
   FakeShell shell;
   BuiltinTexts texts;
-  TfrmTarimetar window(
-      CounterServices{clock, settings, logger, statistics, dialup, sound, shell, texts});
+  CounterProgram windowProgram(
+      CounterServices{{clock, settings, logger, statistics, dialup, sound, texts}, shell});
+  TfrmTarimetar& window = windowProgram.window();
   window.show();
   auto* download = window.findChild<QProgressBar*>("grfDL");
   auto* upload = window.findChild<QProgressBar*>("grfUL");

@@ -116,29 +116,30 @@ TEST(PppdDetectionTest, TheWatcherCountsAPppdConnectionThroughItsPhases) {
   DialupLinkControl control(connections);
   PppdConnectPress press;
   FakeClock clock(EncodeDateTime(2026, 12, 13, 21, 0, 0));  // a Sunday
-  RecordingDisplay display;
+  RecordingViewObserver observer;
+  CounterView view = ObservedView(observer);
   RecordingSoundPlayer sound;
   BuiltinTexts texts;
   DialupWatcher watcher(settings, flags, associations, actions,
-                        {connections, entries, control, press, clock, display, sound, texts});
+                        {connections, entries, control, press, clock, view, sound, texts});
 
   flags.pendingConnectPress = true;
   system.Pppd(321, {"call", "hinet"});
-  watcher.TimerDialUPTimer();
+  watcher.OnTick();
   EXPECT_TRUE(actions.calls.empty());
   EXPECT_EQ(actions.currentType, 12);  // "HiNet (vikend)"
   EXPECT_FALSE(flags.pendingConnectPress);
 
   system.Interface("ppp0", 321, false);
-  watcher.TimerDialUPTimer();
+  watcher.OnTick();
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"BeginCount"}));
 
   system.InterfaceUp("ppp0", true);
-  watcher.TimerDialUPTimer();
+  watcher.OnTick();
   EXPECT_EQ(sound.played, (std::vector<std::string>{"spojeno.wav"}));
 
   system.EndProcess(321);
-  watcher.TimerDialUPTimer();
+  watcher.OnTick();
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"BeginCount", "EndCount"}));
 }
 

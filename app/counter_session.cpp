@@ -1,0 +1,144 @@
+#include "app/counter_session.h"
+
+#include <utility>
+
+#include "domain/dialup/association_editor.h"
+#include "domain/dialup/dialup_watcher.h"
+#include "domain/dialup/telephony_monitor.h"
+#include "domain/dialup/telephony_watcher.h"
+
+namespace tarimetar {
+
+// Connection detection over the system's dial-up networking: the dial-up
+// watcher and the telephony line monitor.
+struct CounterSession::Detection {
+  Detection(CounterSession& session, const SessionServices& s, DialupSystem& system)
+      : watcher(session.settings_, session.flags_, session.associations_, session.actions_,
+                DialupWatcherPorts{system.connections, system.entries, s.dialup, system.press,
+                                   s.clock, session.view_, s.sound, s.texts}),
+        telephony(
+            session.flags_, session.actions_,
+            TelephonyWatcherPorts{system.line, session.view_, session.onceMessages_, s.texts}),
+        monitor(telephony, system.line, session.scheduler_) {}
+
+  DialupWatcher watcher;
+  TelephonyWatcher telephony;
+  TelephonyMonitor monitor;
+};
+
+CounterSession::CounterSession(SessionServices services, Messages& messages, Scheduler& scheduler)
+    : services_(std::move(services)),
+      messages_(messages),
+      scheduler_(scheduler),
+      fileLogger_(MakeFileLogger()),
+      indicators_(view_, services_.texts, tariff_),
+      transferPanels_(services_.statistics, flags_, view_, view_, services_.texts),
+      engine_(tariff_, settings_, flags_, indicators_, Ports()),
+      controller_(tariff_, settings_, flags_, engine_, indicators_, Ports()),
+      actions_(engine_, tariff_, flags_, indicators_, [this] {
+        if (cancelOptions_) cancelOptions_();
+      }) {
+  engine_.SetTransferPanels(&transferPanels_);
+  scheduler_.SetHandler(TimerId::CountingTick, [this] { engine_.OnTick(); });
+  if (services_.dialupSystem) {
+    detection_ = std::make_unique<Detection>(*this, services_, *services_.dialupSystem);
+    controller_.SetCloseTapi([this] { detection_->monitor.CloseTapi(); });
+    scheduler_.SetHandler(TimerId::DialUpPoll, [this] { detection_->watcher.OnTick(); });
+  }
+  // The presets first, whole, so that a tariff file without connection
+  // types leaves usable ones.
+  LoadDefaultTariff(tariff_);
+}
+
+CounterSession::~CounterSession() {
+  if (detection_) detection_->monitor.CloseTapi();
+}
+
+CounterPorts CounterSession::Ports() {
+  ConnectionLogger& logger = fileLogger_ ? *fileLogger_ : services_.logger;
+  const SessionServices& s = services_;
+  return CounterPorts{s.clock,      view_,    scheduler_, messages_, s.sound,
+                      s.statistics, s.dialup, logger,     s.texts};
+}
+
+std::unique_ptr<FileConnectionLogger> CounterSession::MakeFileLogger() {
+  if (services_.logDirectory.empty()) return nullptr;
+  const SessionServices& s = services_;
+  return std::make_unique<FileConnectionLogger>(
+      s.logDirectory, settings_, flags_, LoggerPorts{messages_, s.texts, s.statistics, s.clock});
+}
+
+TelephonyControl& CounterSession::telephony() {
+  if (detection_) return detection_->monitor;
+  return noTelephony_;
+}
+
+// With a tariff file the settings loaders bring in the store and the file
+// (creation runs the early loader once).
+void CounterSession::AttachWindow(MainWindowPlacement& placement) {
+  if (services_.tariffFile.empty() || !services_.autostart) return;
+  loader_ = std::make_unique<SettingsLoader>(
+      tariff_, settings_, flags_, options_,
+      SettingsLoaderPorts{services_.settings, view_, scheduler_, messages_, services_.texts,
+                          placement, *services_.autostart, telephony()},
+      services_.programDirectory, services_.tariffFile);
+  if (services_.dialupSystem) {
+    loader_->SetAddSystemEntries([this] {
+      AssociationEditor(associations_, services_.dialupSystem->entries, view_).AddSystemEntries();
+    });
+  }
+  loader_->LoadCoreSettings();
+}
+
+void CounterSession::Initialize() {
+  controller_.Initialize();
+  ApplyManualMode();
+  indicators_.UpdateTrayIdle();
+}
+
+// Until connections are detected the counter runs in manual mode: Start is
+// offered and the status line says so.
+void CounterSession::ApplyManualMode() {
+  if (!flags_.manualMode) return;
+  view_.SetEnabled(Command::Start, true);
+  view_.SetStatusLine(
+      services_.texts.GetLangText("IDS_MANUAL_START", "Pritisnite Start za početak"));
+}
+
+bool CounterSession::LoadSettingsAtStart() {
+  if (!loader_) return false;
+  loader_->LoadCoreSettings();
+  loader_->LoadSettings();
+  return true;
+}
+
+void CounterSession::RecoverJournal() {
+  if (fileLogger_) fileLogger_->RecoverJournal();
+}
+
+void CounterSession::SetCancelOptionsDialog(std::function<void()> cancel) {
+  cancelOptions_ = std::move(cancel);
+}
+
+// A manual Start switches detection off for the rest of the run; the options
+// show the three detection boxes off, so accepting them stores it.
+void CounterSession::StartStop() {
+  const bool starting = !flags_.counting;
+  controller_.StartStop();
+  if (!starting) return;
+  options_.detectTapi = options_.detectDialUp = options_.detectConnectionType = false;
+}
+
+void CounterSession::SaveWindowPlacement() {
+  if (loader_) loader_->SaveWindowPlacement();
+}
+
+void CounterSession::SaveLastConnection() {
+  if (loader_) loader_->SaveLastConnection();
+}
+
+void CounterSession::ShowIdleTexts() {
+  if (!flags_.counting) indicators_.ShowIdleTexts();
+}
+
+}  // namespace tarimetar

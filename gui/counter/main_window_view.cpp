@@ -1,0 +1,112 @@
+// The view state onto the main window's widgets and the tray.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <algorithm>
+#include <climits>
+
+#include "gui/counter/main_window.h"
+#include "gui/counter/qt_ports.h"
+#include "gui/counter/tray_icons.h"
+#include "gui/counter/two_panel_bar.h"
+
+namespace tarimetar {
+
+namespace {
+
+// The display lines' widgets, in the order of DisplayLine.
+constexpr const char* kLineWidgets[kDisplayLineCount] = {
+    "StatusBar2", "StatusBar1", "TRStatusBarAverage", "StatusBarTransfer", "StatusBarInfo"};
+
+// The menu entry showing a command's state; only the tray's connection-type
+// entry shows the command's caption, the menu bar's keeps its own.
+struct CommandEntry {
+  Command command;
+  const char* item;
+  bool showsCaption;
+};
+
+constexpr CommandEntry kCommandEntries[] = {
+    {Command::Start, "menStart", true},
+    {Command::Disconnect, "menDisconnect", true},
+    {Command::DisconnectAtImpulseEnd, "menDisconnectImpulse", true},
+    {Command::Connect, "menSpojiSe", true},
+    {Command::ConnectionType, "menVeza", false},
+    {Command::ConnectionType, "popVrstaVeze", true},
+};
+
+}  // namespace
+
+void TfrmTarimetar::Render(const CounterViewState& state) {
+  if (auto* status = findChild<QLineEdit*>(QStringLiteral("edtStatus"));
+      status && status->text() != ToQString(state.statusLine)) {
+    status->setText(ToQString(state.statusLine));
+    status->setCursorPosition(0);
+  }
+  for (std::size_t line = 0; line < kDisplayLineCount; ++line) {
+    auto* bar = findChild<TwoPanelBar*>(QString::fromLatin1(kLineWidgets[line]));
+    for (int panel = 0; panel < 2; ++panel) {
+      bar->setText(panel, ToQString(state.lines[line][static_cast<std::size_t>(panel)]));
+    }
+  }
+  if (!state.caption.empty()) setWindowTitle(ToQString(state.caption));
+  // The application's title is the window's taskbar entry: its icon text,
+  // which never reaches the captions of the program's windows.
+  setWindowIconText(ToQString(state.applicationTitle));
+  renderTray(state);
+  renderGauges(state.gauges);
+  renderCommands(state);
+}
+
+void TfrmTarimetar::renderGauges(const GaugeState& gauges) {
+  const auto toInt = [](std::uint32_t value) {
+    return static_cast<int>(std::min<std::uint32_t>(value, INT_MAX));
+  };
+  // A range of 0..0 would make the bar show "busy"; an empty bar is meant.
+  const int top = std::max(1, toInt(gauges.maximum));
+  const std::pair<const char*, std::uint32_t> bars[] = {{"grfDL", gauges.download},
+                                                        {"grfUL", gauges.upload}};
+  for (const auto& [name, value] : bars) {
+    auto* bar = findChild<QProgressBar*>(QString::fromLatin1(name));
+    bar->setRange(0, top);
+    bar->setValue(std::min(toInt(value), top));
+  }
+}
+
+void TfrmTarimetar::renderTray(const CounterViewState& state) {
+  if (state.trayIcon.empty()) return;
+  const QString name = ToQString(state.trayIcon);
+  if (name != trayIconName_) {
+    trayIconName_ = name;
+    tray_->setIcon(TrayIcon(name));
+  }
+  const QString tip = ToQString(state.trayTip);
+  if (tray_->toolTip() != tip) tray_->setToolTip(tip);
+}
+
+void TfrmTarimetar::renderCommands(const CounterViewState& state) {
+  for (const CommandEntry& entry : kCommandEntries) {
+    const CommandState& command = state.Of(entry.command);
+    QAction* item = action(entry.item);
+    item->setEnabled(command.enabled);
+    if (item->isCheckable()) item->setChecked(command.checked);
+    if (entry.showsCaption && !command.caption.empty()) item->setText(ToQString(command.caption));
+  }
+  findChild<QMenu*>(QStringLiteral("menOpcije"))
+      ->menuAction()
+      ->setEnabled(state.Of(Command::Options).enabled);
+}
+
+void TfrmTarimetar::BringToFront() {
+  raise();
+  activateWindow();
+}
+
+void TfrmTarimetar::ShowMainWindow() { openMainWindow(); }
+
+QAction* TfrmTarimetar::action(const char* name) const {
+  return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+}  // namespace tarimetar
