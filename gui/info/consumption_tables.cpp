@@ -59,7 +59,8 @@ int ConsumptionTotalsModel::columnCount(const QModelIndex& parent) const {
 QVariant ConsumptionTotalsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) {
-    const auto& [label, value] = model_.Totals()[static_cast<std::size_t>(index.row())];
+    const auto totals = model_.Totals();
+    const auto& [label, value] = totals[static_cast<std::size_t>(index.row())];
     return Utf8(index.column() == 0 ? label : value);
   }
   if (role == Qt::TextAlignmentRole && index.column() == 1) {

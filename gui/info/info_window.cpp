@@ -1,5 +1,7 @@
 #include "gui/info/info_window.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -22,6 +25,10 @@ constexpr int kButtonPanelHeight = 122;
 constexpr int kListMargin = 8;  // the list fills its panel less 16 pixels each way
 constexpr int kTotalsLabelWidth = 120;
 constexpr int kTotalsValueWidth = 80;
+// Rows measured at each end of the list: months close at both, and the
+// widest dates and sums are among them.
+constexpr int kMeasuredRows = 400;
+constexpr int kCellPadding = 12;
 
 bool AskPrintDialog(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
@@ -53,7 +60,7 @@ TfrmInfo::TfrmInfo(InfoWindowServices services, QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   CreateControls();
   ApplyLanguage();
-  resize(720, 480);
+  resize(900, 560);
 }
 
 TfrmInfo::~TfrmInfo() = default;
@@ -64,6 +71,8 @@ void TfrmInfo::CreateControls() {
   list_ = NewGrid("StringGrid1", panelList);
   listModel_ = new ConsumptionListModel(services_.model, this);
   list_->setModel(listModel_);
+  // The columns follow the list's own width, which a scroll bar changes too.
+  list_->viewport()->installEventFilter(this);
   auto* listLayout = new QVBoxLayout(panelList);
   listLayout->setContentsMargins(kListMargin, kListMargin, kListMargin, kListMargin);
   listLayout->addWidget(list_);
@@ -137,7 +146,10 @@ void TfrmInfo::showEvent(QShowEvent* event) {
 void TfrmInfo::FormShow() {
   const WindowSize restored = services_.model.RestoredSize({width(), height()});
   const WindowSize size = ConsumptionViewModel::ClampToMinimum(restored);
-  resize(size.width, size.height);
+  // A size stored on a larger screen (or at a smaller scale) still fits.
+  const QSize screenSize = screen()->availableGeometry().size();
+  resize(std::min(size.width, std::max(screenSize.width(), kInfoMinimumSize.width)),
+         std::min(size.height, std::max(screenSize.height(), kInfoMinimumSize.height)));
   ApplyLanguage();
   services_.model.Load();
   RefreshGrids();
@@ -156,7 +168,28 @@ void TfrmInfo::RefreshGrids() {
   totals_->setFixedSize(kTotalsLabelWidth + kTotalsValueWidth + frame,
                         kTotalsRows * totals_->verticalHeader()->defaultSectionSize() + frame);
   UpdateButtons();
+  MeasureColumns();
   FormResize();
+}
+
+void TfrmInfo::MeasureColumns() {
+  const QFontMetrics metrics = list_->fontMetrics();
+  const QFontMetrics header = list_->horizontalHeader()->fontMetrics();
+  const int rows = listModel_->rowCount();
+  for (int column = 0; column < kListColumns; ++column) {
+    const QString title = listModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    int needed = header.horizontalAdvance(title);
+    const auto measure = [&](int from, int to) {
+      for (int row = from; row < to; ++row) {
+        // The month blocks' filler in the last column may be cut.
+        if (column == kListColumns - 1 && !services_.model.IsConnectionRow(static_cast<std::size_t>(row))) continue;
+        needed = std::max(needed, metrics.horizontalAdvance(listModel_->index(row, column).data().toString()));
+      }
+    };
+    measure(0, std::min(rows, kMeasuredRows));
+    measure(std::max(kMeasuredRows, rows - kMeasuredRows), rows);
+    neededWidths_[static_cast<std::size_t>(column)] = needed + kCellPadding;
+  }
 }
 
 void TfrmInfo::UpdateButtons() {
@@ -171,12 +204,25 @@ void TfrmInfo::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
+bool TfrmInfo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) FormResize();
+  return QDialog::eventFilter(watched, event);
+}
+
 void TfrmInfo::FormResize() {
   setMinimumSize(kInfoMinimumSize.width, kInfoMinimumSize.height);
-  const auto widths = ConsumptionViewModel::ColumnWidths(list_->viewport()->width());
-  for (int column = 0; column < kListColumns; ++column) {
-    list_->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+  // The list's share of the width, widened where a text would be cut; the
+  // list then scrolls sideways.
+  const int client = list_->viewport()->width();
+  const auto widths = ConsumptionViewModel::ColumnWidths(client);
+  int used = 0;
+  for (int column = 0; column + 1 < kListColumns; ++column) {
+    const auto at = static_cast<std::size_t>(column);
+    const int width = std::max(widths[at], neededWidths_[at]);
+    list_->setColumnWidth(column, width);
+    used += width;
   }
+  list_->setColumnWidth(kListColumns - 1, std::max(client - used - 10, neededWidths_.back()));
 }
 
 void TfrmInfo::FormClose() { services_.model.StoreSize({width(), height()}); }

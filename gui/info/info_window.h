@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -47,6 +48,7 @@ class TfrmInfo final : public QDialog {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -55,6 +57,7 @@ class TfrmInfo final : public QDialog {
   void FormClose();
   void FormResize();
   void RefreshGrids();
+  void MeasureColumns();
   void UpdateButtons();
 
   void btnStatsClick();
@@ -71,6 +74,8 @@ class TfrmInfo final : public QDialog {
   ConsumptionTotalsModel* totalsModel_ = nullptr;
   QTableView* list_ = nullptr;
   QTableView* totals_ = nullptr;
+  // What each list column needs so that no text is cut.
+  std::array<int, 10> neededWidths_{};
 };
 
 }  // namespace tarimetar

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace tarimetar {
@@ -10,7 +11,7 @@ namespace {
 // The long format without its time zone: a logged time is local time.
 QString LongTimeFormat() {
   QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-  format.remove(QLatin1Char('t'));
+  format.remove(QRegularExpression(QStringLiteral("[\\s(]*\\bt+\\b\\)?")));
   return format.trimmed();
 }
 

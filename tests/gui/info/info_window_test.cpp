@@ -109,9 +109,13 @@ TEST_F(InfoWindowTest, ListsTheLogMonthByMonthWithTotals) {
   EXPECT_EQ(months.back(), QStringLiteral("  12/2021"));
   // The last row is selected.
   EXPECT_EQ(list->currentIndex().row(), list->model()->rowCount() - 1);
-  EXPECT_EQ(Cell("StringGrid2", 0, 0), QStringLiteral("Broj Veza"));
   EXPECT_EQ(Cell("StringGrid2", 0, 1), QString::number(kRecords));
-  EXPECT_EQ(Cell("StringGrid2", 2, 1).toStdString(), vm.Totals()[2].second);
+  const char* const labels[] = {"Broj Veza", "Utrošeno Impulsa", "Ukupna cijena",
+                                "Provedeno na vezi", "Download (KB)", "Upload (KB)"};
+  for (int row = 0; row < kTotalsRows; ++row) {
+    EXPECT_EQ(Cell("StringGrid2", row, 0), QString::fromUtf8(labels[row])) << row;
+    EXPECT_EQ(Cell("StringGrid2", row, 1).toStdString(), vm.Totals()[static_cast<std::size_t>(row)].second);
+  }
   for (const char* name : {"btnBrisiData", "btnSnimi", "btnPrint"}) EXPECT_TRUE(Button(name)->isEnabled());
   EXPECT_TRUE(messages.informations.empty());
 }
@@ -365,13 +369,30 @@ TEST_F(InfoWindowTest, EscapeClosesWithOk) {
   EXPECT_EQ(Window().result(), QDialog::Accepted);
 }
 
-TEST_F(InfoWindowTest, TheListColumnsShareTheListWidth) {
+TEST_F(InfoWindowTest, TheListColumnsShareTheListWidthButCutNoText) {
   Window().show();
-  Window().resize(1000, 600);
   QTableView* list = Grid("StringGrid1");
+  const auto fits = [list](int column) {
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+      if (column == kListColumns - 1 && list->model()->index(row, 1).data().toString().startsWith('=')) continue;
+      const QString text = list->model()->index(row, column).data().toString();
+      if (list->fontMetrics().horizontalAdvance(text) > list->columnWidth(column)) return false;
+    }
+    return true;
+  };
+  for (const int width : {626, 1800}) {
+    Window().resize(width, 600);
+    const int share = list->viewport()->width() / 11;
+    for (int column = 0; column < kListColumns; ++column) {
+      EXPECT_TRUE(fits(column)) << width << " column " << column;
+      if (column < 9) {
+        EXPECT_GE(list->columnWidth(column), share) << width << " column " << column;
+      }
+    }
+  }
+  // On a wide window nothing needs widening: the list's own shares.
   const int share = list->viewport()->width() / 11;
   EXPECT_EQ(list->columnWidth(0), share);
-  EXPECT_EQ(list->columnWidth(8), share);
   EXPECT_EQ(list->columnWidth(9), list->viewport()->width() - 9 * share - 10);
 }
 
