@@ -1,7 +1,9 @@
 // Shows one of the consumption and connect windows over a data directory,
 // for looking at them: windows_preview info|statistika|connect <data dir>
 // [<.lng file>]. Message boxes are answered Yes and written to stderr.
+// windows_preview print <data dir> <file.pdf> prints the report to a PDF.
 #include <QApplication>
+#include <QPrinter>
 #include <QTimer>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "gui/info/info_window.h"
 #include "gui/info/qt_process_launcher.h"
 #include "gui/info/report_locale.h"
+#include "gui/info/report_printing.h"
 #include "gui/info/statistics_form.h"
 #include "libs/lang/lng_file.h"
 #include "platform/fakes/dialup_fakes.h"
@@ -72,6 +75,14 @@ int main(int argc, char** argv) {
                             {dataDir, dataDir}, SystemReportFormat());
   ConnectViewModel connect({texts, messages, settings, dialup, launcher});
   std::unique_ptr<QDialog> window;
+  if (which == "print") {
+    info.Load();
+    const auto lines = info.ConfirmPrint();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(argc > 3 ? argv[3] : "printout.pdf"));
+    return lines && PrintReportLines(printer, *lines) ? 0 : 1;
+  }
   if (which == "info") {
     window = std::make_unique<TfrmInfo>(
         InfoWindowServices{info, texts, shell, "https://example.org/tarimetar/", {}});
