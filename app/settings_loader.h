@@ -12,7 +12,7 @@
 #include "domain/ports/telephony_control.h"
 #include "domain/settings.h"
 #include "domain/tariff.h"
-#include "storage/tariff_file.h"
+#include "domain/tariff_file_tables.h"
 #include "app/options_model.h"
 
 // The two settings loaders and the settings writer: the registry values and

@@ -1,4 +1,4 @@
-#include "storage/tariff_file.h"
+#include "domain/tariff_file_tables.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -265,7 +265,7 @@ TEST_F(TariffFileTest, ReadOnlyFileIsNeitherWrittenNorReplaced) {
 TEST_F(TariffFileTest, UnwritableDirectoryGivesAnErrorValue) {
   Tariff tariff;
   LoadDefaultTariff(tariff);
-  const TariffFileSource source{
+  const TariffTablesSource source{
       "0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths, tariff.EditImpulsePrices, {}};
   // A path through a regular file cannot be written, whoever runs the test.
   WriteAll(dir_ / "datoteka", "x");
