@@ -107,7 +107,7 @@ void FileConnectionLogger::LogConnection(const FinishedConnection& connection) {
   }
   // The finished connection, not its last tick, is kept for a later attempt
   // (the next connection or the next start).
-  if (!unloggedInJournal_) unloggedInJournal_ = journal_.Write({log, transfer});
+  if (!unloggedInJournal_) unloggedInJournal_ = journal_.Write({log, transfer}).ok();
   journalWritten_ = false;
 }
 
@@ -129,7 +129,7 @@ void FileConnectionLogger::UpdateJournal(const FinishedConnection& soFar) {
 }
 
 bool FileConnectionLogger::RecoverJournal() {
-  const std::optional<JournalEntry> entry = journal_.Read();
+  const Result<JournalEntry> entry = journal_.Read();
   if (!entry) {
     journal_.Remove();  // nothing, or not a whole entry
     return false;
@@ -183,7 +183,7 @@ bool FileConnectionLogger::AppendBoth(const LogRecord& log, const TransferRecord
 
 bool FileConnectionLogger::LogUnloggedJournal() {
   if (!unloggedInJournal_) return true;
-  const std::optional<JournalEntry> entry = journal_.Read();
+  const Result<JournalEntry> entry = journal_.Read();
   if (entry && !AppendBoth(entry->log, entry->transfer, true)) return false;
   journal_.Remove();
   unloggedInJournal_ = false;

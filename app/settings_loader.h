@@ -113,7 +113,7 @@ class SettingsLoader {
   void WriteOptionValues();
   void WriteImpulseCost();
   std::string TariffFileBytes() const;
-  void ReportTariffNotSaved(const FileResult& result);
+  void ReportTariffNotSaved(const Status& result);
 
   Tariff& tariff_;
   CounterSettings& settings_;

@@ -32,7 +32,7 @@ std::string FormatTariffFile(const TariffTablesSource& source) {
   return FormatTariffFile(FileSource(source, types));
 }
 
-FileResult WriteTariffFile(const std::string& path, const TariffTablesSource& source) {
+Status WriteTariffFile(const std::string& path, const TariffTablesSource& source) {
   const auto types = TariffFileTypes(source.typeNames, source.lengths, source.prices);
   return WriteTariffFile(path, FileSource(source, types));
 }

@@ -27,7 +27,7 @@ std::vector<TariffFileType> TariffFileTypes(const std::vector<std::string>& type
 
 // NumCon is the number of entries in slot 0 of the lengths table.
 std::string FormatTariffFile(const TariffTablesSource& source);
-FileResult WriteTariffFile(const std::string& path, const TariffTablesSource& source);
+Status WriteTariffFile(const std::string& path, const TariffTablesSource& source);
 
 // Replaces the names and the live tables with the types read (tables
 // normalised to the local decimal separator) and clamps the current type to

@@ -36,30 +36,38 @@ ConnectionJournal::ConnectionJournal(std::string_view dataDir)
       path_(JoinDataPath(dataDir, kJournalFileName)),
       tempPath_(path_ + ".tmp") {}
 
-bool ConnectionJournal::Write(const JournalEntry& entry) {
+Status ConnectionJournal::Write(const JournalEntry& entry) {
   const EntryBytes bytes = EncodeEntry(entry);
   const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) return ErrnoError("cannot create", tempPath_, errno);
   const bool written = WriteAllAt(fd, bytes.data(), bytes.size(), 0) && ::fdatasync(fd) == 0;
+  const int error = errno;
   ::close(fd);
-  if (!written || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+  if (!written) {
     ::unlink(tempPath_.c_str());
-    return false;
+    return ErrnoError("cannot write", tempPath_, error);
+  }
+  if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(tempPath_.c_str());
+    return ErrnoError("cannot replace", path_, renameError);
   }
   SyncDirectory(dir_);
-  return true;
+  return {};
 }
 
-std::optional<JournalEntry> ConnectionJournal::Read() const {
+Result<JournalEntry> ConnectionJournal::Read() const {
   const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return ErrnoError("cannot open", path_, errno);
   EntryBytes bytes{};
   const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), 0);
   struct stat info {};
   const bool whole = n == static_cast<ssize_t>(bytes.size()) && ::fstat(fd, &info) == 0 &&
                      info.st_size == static_cast<off_t>(bytes.size());
   ::close(fd);
-  if (!whole || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return std::nullopt;
+  if (!whole || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) {
+    return StorageError{StorageErrorCode::Invalid, "not a whole journal entry: " + path_};
+  }
   JournalEntry entry;
   entry.log = DecodeLogRecord(bytes.data() + kMagic.size());
   entry.transfer = DecodeTransferRecord(bytes.data() + kMagic.size() + kLogRecordSize);

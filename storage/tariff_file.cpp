@@ -183,8 +183,8 @@ std::string FormatTariffFile(const TariffFileSource& source) {
   return Utf8ToCp1250(out);
 }
 
-FileResult WriteTariffFile(const std::string& path, const TariffFileSource& source) {
-  if (IsReadOnlyFile(path)) return FileResult::Failure("read-only file: " + path);
+Status WriteTariffFile(const std::string& path, const TariffFileSource& source) {
+  if (IsReadOnlyFile(path)) return StorageError{StorageErrorCode::ReadOnly, "read-only file: " + path};
   return ReplaceFileAtomically(path, FormatTariffFile(source));
 }
 

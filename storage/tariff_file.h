@@ -79,7 +79,7 @@ std::string FormatTariffFile(const TariffFileSource& source);
 
 // Writes the file atomically (see ReplaceFileAtomically). A read-only file
 // is left untouched and reported as a failure.
-FileResult WriteTariffFile(const std::string& path, const TariffFileSource& source);
+Status WriteTariffFile(const std::string& path, const TariffFileSource& source);
 
 // The single impulse price as the file and the options dialog show it: the
 // shortest decimal that reads back as the same number, with the local

@@ -34,14 +34,6 @@ struct _Connection {
   void SetName(std::string_view name);
 };
 
-// One record of the transfer file, keyed by the start of its connection.
-struct _ConnectionStt {
-  DateTime Start = 0;
-  std::uint32_t Received = 0;
-  std::uint32_t Sent = 0;
-  std::uint32_t Speed = 0;
-};
-
 // One entry of the container's name list.
 struct _ConnName {
   char Name[32] = {};

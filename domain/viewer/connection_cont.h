@@ -95,8 +95,7 @@ class STRConnectionCont {
 
   std::vector<_Connection> connections_;
   std::vector<_ConnName> names_;
-  std::vector<_ConnectionStt> transferSet_;  // only within Load
-  double longestConnection_ = 0;             // days, for finding the period range
+  double longestConnection_ = 0;  // days, for finding the period range
   DateTime periodStart_ = 0;
   DateTime periodEnd_ = 0;
   StatisticsByConnections byConnections_;
