@@ -69,7 +69,7 @@ std::string Number17(double value) {
 
 std::string JsonNumber17(double value) { return std::isfinite(value) ? Number17(value) : "null"; }
 
-std::string PrintableName(const _ConnectionPeriod& e) {
+std::string PrintableName(const PeriodTotals& e) {
   std::string name = Cp1250ToUtf8(e.NameView());
   for (char& c : name) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
@@ -82,7 +82,7 @@ class Printer {
   Printer(Io& io, bool json) : io_(io), json_(json) {}
 
   void Bucket(std::size_t bucket, const TotalsByConnections& totals) {
-    for (const _ConnectionPeriod& e : totals.Items()) {
+    for (const PeriodTotals& e : totals.Items()) {
       if (json_) {
         Json(bucket, e);
       } else {
@@ -95,12 +95,12 @@ class Printer {
   }
 
  private:
-  void Line(std::size_t bucket, const _ConnectionPeriod& e) {
+  void Line(std::size_t bucket, const PeriodTotals& e) {
     io_.out << bucket << '\t' << PrintableName(e) << '\t' << Number17(e.Time) << '\t'
             << Number17(e.Cost) << '\t' << e.Impulses << '\t' << Number17(e.Received) << '\t'
             << Number17(e.Sent) << '\t' << e.Count << '\n';
   }
-  void Json(std::size_t bucket, const _ConnectionPeriod& e) {
+  void Json(std::size_t bucket, const PeriodTotals& e) {
     io_.out << (first_ ? "[\n  {" : ",\n  {") << "\"bucket\": " << bucket
             << ", \"name\": " << JsonString(Cp1250ToUtf8(e.NameView()))
             << ", \"time\": " << JsonNumber17(e.Time) << ", \"cost\": " << JsonNumber17(e.Cost)

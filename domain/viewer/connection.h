@@ -15,7 +15,7 @@ inline constexpr std::size_t kConnectionNameBytes = 20;
 inline constexpr std::uint32_t kNoNameId = std::numeric_limits<std::uint32_t>::max();
 
 // One logged connection.
-struct _Connection {
+struct ConnectionRecord {
   DateTime Start = 0;
   DateTime End = 0;
   double Cost = 0;
@@ -35,7 +35,7 @@ struct _Connection {
 };
 
 // One entry of the container's name list.
-struct _ConnName {
+struct ConnectionName {
   char Name[32] = {};
 
   std::string_view NameView() const { return Name; }

@@ -41,8 +41,8 @@ void SortByStart(std::vector<T>& items) {
   }
 }
 
-_Connection ToConnection(const LogRecord& record) {
-  _Connection c;
+ConnectionRecord ToConnection(const LogRecord& record) {
+  ConnectionRecord c;
   c.Start = record.start;
   c.End = record.end;
   c.Cost = record.cost;
@@ -74,7 +74,7 @@ bool STRConnectionCont::Load(const std::string& logFile, const std::string& tran
 // Keeps the connections longer than 0 and shorter than the limit in whole
 // days, ordered by start.
 void STRConnectionCont::ReplaceConnections(std::span<const LogRecord> records, double limitDays) {
-  std::vector<_Connection>().swap(connections_);
+  std::vector<ConnectionRecord>().swap(connections_);
   connections_.reserve(records.size());
   longestConnection_ = 0;
   for (const LogRecord& record : records) {
@@ -95,7 +95,7 @@ void STRConnectionCont::RebuildNames() {
   std::vector<std::string_view> distinct;
   std::string_view previousName;
   std::uint32_t previousId = kNoNameId;
-  for (_Connection& c : connections_) {
+  for (ConnectionRecord& c : connections_) {
     const std::string_view name = c.NameView();
     if (previousId == kNoNameId || name != previousName) {
       const auto [it, added] =
@@ -111,12 +111,12 @@ void STRConnectionCont::RebuildNames() {
   std::sort(order.begin(), order.end(),
             [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
   std::vector<std::uint32_t> rank(distinct.size());
-  names_.assign(distinct.size(), _ConnName{});
+  names_.assign(distinct.size(), ConnectionName{});
   for (std::uint32_t position = 0; position < order.size(); ++position) {
     rank[order[position]] = position;
     CopyName(names_[position].Name, sizeof names_[position].Name, distinct[order[position]]);
   }
-  for (_Connection& c : connections_) c.NameId = rank[c.NameId];
+  for (ConnectionRecord& c : connections_) c.NameId = rank[c.NameId];
 }
 
 // Joins the transfer records to the connections by exactly equal start; of
@@ -124,7 +124,7 @@ void STRConnectionCont::RebuildNames() {
 // an implausible byte count are then dropped (their names stay listed).
 void STRConnectionCont::MergeTransfers(std::span<const TransferRecord> records) {
   const TransferJoin join(records);
-  for (_Connection& c : connections_) {
+  for (ConnectionRecord& c : connections_) {
     const std::uint32_t t = join.Find(c.Start);
     if (t == kNoTransfer) continue;
     c.Received = records[t].received;
@@ -132,7 +132,7 @@ void STRConnectionCont::MergeTransfers(std::span<const TransferRecord> records) 
     c.Speed = records[t].speed;
   }
   std::erase_if(connections_,
-                [](const _Connection& c) { return c.Received > kMaxTransferReceived; });
+                [](const ConnectionRecord& c) { return c.Received > kMaxTransferReceived; });
 }
 
 }  // namespace tarimetar
