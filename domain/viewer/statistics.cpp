@@ -8,6 +8,9 @@ namespace tarimetar {
 namespace {
 
 constexpr double kHour = 1.0 / 24;
+// Connections are split at the exact hour and day boundaries of the stored
+// values, not at the clock's rounded ones.
+constexpr TimeRounding kBoundaries = TimeRounding::Truncate;
 
 // Truncation toward zero into a 32-bit field. Values beyond the field (a
 // share a hair above 1 of a figure near the limit) saturate instead of
@@ -107,24 +110,6 @@ void StatisticsBase::SetPeriod(DateTime start, DateTime end) {
   Reset();
 }
 
-int StatisticsBase::HourOf(DateTime t) {
-  const double product = (t - Trunc(t)) * 24;
-  return std::isfinite(product) ? static_cast<int>(Trunc(product)) : -1;
-}
-
-int StatisticsBase::DayOfWeek(DateTime t) {
-  // Day 0, 1899-12-30, was a Saturday.
-  const double day = Trunc(t);
-  double remainder = 0;
-  if (std::fabs(day) < 2147483647.0) {
-    remainder = static_cast<double>(static_cast<std::int64_t>(day) % 7);
-  } else if (std::isfinite(day)) {
-    remainder = std::fmod(day, 7.0);
-  }
-  if (remainder < 0) remainder += 7;
-  return (static_cast<int>(remainder) + 6) % 7 + 1;
-}
-
 bool StatisticsBase::Clip(const ConnectionRecord& x, ConnectionRecord& d) const {
   if (x.Start > periodEnd_ || x.End < periodStart_) return false;
   d = x;
@@ -204,7 +189,7 @@ PeriodTotals* StatisticsByConnections::Get(const char* name) { return GetFrom(to
 void StatisticsByDays::Add(const ConnectionRecord* x) {
   ConnectionRecord d;
   if (x == nullptr || !Clip(*x, d)) return;
-  AddSplitAtMidnight(d, [](DateTime t) { return static_cast<double>(DayOfWeek(t)); });
+  AddSplitAtMidnight(d, [](DateTime t) { return static_cast<double>(DayOfWeek(t, kBoundaries)); });
 }
 
 double StatisticsByDaysPeriod::DayIndex(DateTime t) const {
@@ -224,8 +209,8 @@ PeriodTotals* StatisticsByDaysPeriod::Get(const char* name, int index) {
 void StatisticsByHours::Add(const ConnectionRecord* x) {
   ConnectionRecord d;
   if (x == nullptr || !Clip(*x, d)) return;
-  const int startHour = HourOf(d.Start);
-  if (Trunc(d.Start) == Trunc(d.End) && startHour == HourOf(d.End)) {
+  const int startHour = HourOf(d.Start, kBoundaries);
+  if (Trunc(d.Start) == Trunc(d.End) && startHour == HourOf(d.End, kBoundaries)) {
     AddWhole(startHour, d);
     return;
   }
@@ -236,7 +221,7 @@ void StatisticsByHours::Add(const ConnectionRecord* x) {
 // cut into every clock hour it touches, also when it lasts more than 22
 // hours and ends in, or just before, the clock hour it began in.
 double StatisticsByHours::PieceCount(const ConnectionRecord& d) {
-  double n = HourOf(d.End) - HourOf(d.Start) + 1;
+  double n = HourOf(d.End, kBoundaries) - HourOf(d.Start, kBoundaries) + 1;
   const double midnightsCrossed = Trunc(d.End) - Trunc(d.Start);
   if (midnightsCrossed >= 1) return n + 24 * midnightsCrossed;
   return n < 0 ? n + 24 : n;
@@ -254,9 +239,9 @@ double StatisticsByHours::PieceCount(const ConnectionRecord& d) {
 // its connection's end.)
 void StatisticsByHours::AddHourPieces(const ConnectionRecord& d) {
   const double length = d.End - d.Start;
-  const double startHour = HourOf(d.Start);
+  const double startHour = HourOf(d.Start, kBoundaries);
   const double firstClockHour = Trunc(d.Start) * 24 + startHour;
-  const double lastClockHour = Trunc(d.End) * 24 + HourOf(d.End);
+  const double lastClockHour = Trunc(d.End) * 24 + HourOf(d.End, kBoundaries);
   const double n = PieceCount(d);
   for (double i = 0; i < n; ++i) {
     const double bucket = std::fmod(startHour + i, 24.0);

@@ -76,13 +76,6 @@ class StatisticsBase {
   DateTime PeriodStart() const { return periodStart_; }
   DateTime PeriodEnd() const { return periodEnd_; }
 
-  // The hour of the day, 0..23, as the whole part of the day fraction times
-  // 24 formed in double precision: an instant stored a hair below a full hour
-  // counts to the hour before. Negative for date-times before 1899-12-30.
-  static int HourOf(DateTime t);
-  // 1 = Sunday ... 7 = Saturday, of the day t falls on (proleptic Gregorian).
-  static int DayOfWeek(DateTime t);
-
  protected:
   // False when x lies wholly outside the period; otherwise d is x with its
   // times limited to the period.

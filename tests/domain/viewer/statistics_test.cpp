@@ -253,9 +253,9 @@ TEST(Statistics, ByteSumsPassThe32BitLimit) {
 
 TEST(Statistics, HourOfAndDayOfWeek) {
   const DateTime nine = At(2001, 3, 5, 9, 0);
-  EXPECT_EQ(StatisticsBase::HourOf(nine), 9);
-  EXPECT_EQ(StatisticsBase::HourOf(nine - 1e-11), 8);  // a hair below counts to the hour before
-  EXPECT_EQ(StatisticsBase::HourOf(At(2001, 3, 5, 23, 59, 59)), 23);
+  EXPECT_EQ(HourOf(nine, TimeRounding::Truncate), 9);
+  EXPECT_EQ(HourOf(nine - 1e-11, TimeRounding::Truncate), 8);  // a hair below counts to the hour before
+  EXPECT_EQ(HourOf(At(2001, 3, 5, 23, 59, 59), TimeRounding::Truncate), 23);
   struct Day {
     DateTime date;
     int weekday;
@@ -263,7 +263,7 @@ TEST(Statistics, HourOfAndDayOfWeek) {
   for (const Day& d : {Day{0, 7}, Day{1.5, 1}, Day{-0.5, 7}, Day{-1.25, 6},
                        Day{At(2001, 3, 10, 12, 0), 7}, Day{At(2001, 3, 11, 0, 0), 1},
                        Day{At(1600, 1, 1, 0, 0), 7}, Day{1e12, 1}}) {
-    EXPECT_EQ(StatisticsBase::DayOfWeek(d.date), d.weekday) << d.date;
+    EXPECT_EQ(DayOfWeek(d.date, TimeRounding::Truncate), d.weekday) << d.date;
   }
 }
 
