@@ -139,14 +139,20 @@ TransferJoin::TransferJoin(std::span<const TransferRecord> transfers) {
   if (!std::is_sorted(byStart_.begin(), byStart_.end())) std::sort(byStart_.begin(), byStart_.end());
 }
 
-std::uint32_t TransferJoin::Find(DateTime connectionStart) const {
-  const auto it = std::lower_bound(byStart_.begin(), byStart_.end(), std::pair{connectionStart, 0U});
-  return it != byStart_.end() && it->first == connectionStart ? it->second : kNoTransfer;
+std::uint32_t TransferJoin::Find(DateTime connectionStart) {
+  if (std::isnan(connectionStart)) return kNoTransfer;
+  if (next_ > 0 && connectionStart <= byStart_[next_ - 1].first) {
+    next_ = static_cast<std::size_t>(
+        std::lower_bound(byStart_.begin(), byStart_.end(), std::pair{connectionStart, 0U}) - byStart_.begin());
+  }
+  while (next_ < byStart_.size() && byStart_[next_].first < connectionStart) ++next_;
+  return next_ < byStart_.size() && byStart_[next_].first == connectionStart ? byStart_[next_].second
+                                                                               : kNoTransfer;
 }
 
 std::vector<std::uint32_t> JoinTransfers(std::span<const LogRecord> log,
                                          std::span<const TransferRecord> transfers) {
-  const TransferJoin join(transfers);
+  TransferJoin join(transfers);
   std::vector<std::uint32_t> transferOf(log.size());
   for (std::size_t i = 0; i < log.size(); ++i) transferOf[i] = join.Find(log[i].start);
   return transferOf;

@@ -94,11 +94,14 @@ inline constexpr std::uint32_t kNoTransfer = UINT32_MAX;
 class TransferJoin {
  public:
   explicit TransferJoin(std::span<const TransferRecord> transfers);
-  // The index of the connection's transfer record, or kNoTransfer.
-  std::uint32_t Find(DateTime connectionStart) const;
+  // The index of the connection's transfer record, or kNoTransfer. Starts
+  // asked in ascending order, as the log nearly always holds them, cost a
+  // step each; a start before the previous one is searched for.
+  std::uint32_t Find(DateTime connectionStart);
 
  private:
   std::vector<std::pair<DateTime, std::uint32_t>> byStart_;
+  std::size_t next_ = 0;  // the first entry not below the last start asked
 };
 
 // Find for every record of the log.

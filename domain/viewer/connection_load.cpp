@@ -123,7 +123,7 @@ void STRConnectionCont::RebuildNames() {
 // records with equal starts the first in the file counts. Connections with
 // an implausible byte count are then dropped (their names stay listed).
 void STRConnectionCont::MergeTransfers(std::span<const TransferRecord> records) {
-  const TransferJoin join(records);
+  TransferJoin join(records);
   for (ConnectionRecord& c : connections_) {
     const std::uint32_t t = join.Find(c.Start);
     if (t == kNoTransfer) continue;

@@ -170,7 +170,7 @@ TEST(TransferJoining, FirstRecordWithTheExactStartWins) {
   } cases[] = {
       {kNoon, 1}, {kEvening, 0}, {kNoon + 1e-9, kNoTransfer}, {nan, kNoTransfer}, {0.0, kNoTransfer},
   };
-  const TransferJoin join(transfers);
+  TransferJoin join(transfers);
   for (const auto& c : cases) EXPECT_EQ(join.Find(c.start), c.expected) << c.start;
 
   std::vector<LogRecord> log(2);
