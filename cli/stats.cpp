@@ -1,6 +1,4 @@
 // tarimetar-cli stats: the statistics viewer's accumulators for a period.
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -11,6 +9,7 @@
 #include "cli/report.h"
 #include "common/codepage.h"
 #include "domain/viewer/connection_cont.h"
+#include "storage/file_io.h"
 
 namespace tarimetar::cli {
 namespace {
@@ -139,7 +138,7 @@ int RunStats(const std::vector<std::string>& args, Io& io) {
            << "\": the log or its transfer file is empty or not made of whole records\n";
     return kExitUsage;
   }
-  if (::access(log.c_str(), R_OK) != 0) {
+  if (!IsReadableFile(log)) {
     io.err << "tarimetar-cli stats: no readable connection log \"" << log
            << "\"; nothing to count\n";
   }

@@ -102,6 +102,8 @@ void SyncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
+bool IsReadableFile(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
 bool IsReadOnlyFile(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;

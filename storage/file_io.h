@@ -45,6 +45,9 @@ bool WriteAllAt(int fd, const void* data, std::size_t size, off_t offset);
 // power loss. Failures are ignored.
 void SyncDirectory(const std::string& dir);
 
+// True when this user may read the file.
+bool IsReadableFile(const std::string& path);
+
 // True when the file exists and cannot be written: no write permission bit
 // at all (the read-only attribute), or no write access for this user.
 bool IsReadOnlyFile(const std::string& path);

@@ -104,8 +104,10 @@ void RegistryFileStore::Refresh() const {
   const FileStamp stamp = StampOf(path_);
   if (cached_ && stamp == stamp_) return;
   std::vector<RegistryEntry> entries;
-  if (const auto bytes = ReadFileBytes(path_); stamp.exists && bytes) {
-    entries = Deduplicated(ParseRegistryExport(*bytes, RegistryTextEncoding::Utf8).entries);
+  if (stamp.exists) {
+    if (const auto bytes = ReadFileBytes(path_)) {
+      entries = Deduplicated(ParseRegistryExport(*bytes, RegistryTextEncoding::Utf8).entries);
+    }
   }
   Remember(std::move(entries), stamp);
 }
