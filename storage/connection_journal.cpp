@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "storage/atomic_file.h"
 #include "storage/file_io.h"
 
 namespace tarimetar {
@@ -32,28 +32,11 @@ EntryBytes EncodeEntry(const JournalEntry& entry) {
 }  // namespace
 
 ConnectionJournal::ConnectionJournal(std::string_view dataDir)
-    : dir_(dataDir.empty() ? "." : dataDir),
-      path_(JoinDataPath(dataDir, kJournalFileName)),
-      tempPath_(path_ + ".tmp") {}
+    : path_(JoinDataPath(dataDir, kJournalFileName)) {}
 
 Status ConnectionJournal::Write(const JournalEntry& entry) {
   const EntryBytes bytes = EncodeEntry(entry);
-  const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return ErrnoError("cannot create", tempPath_, errno);
-  const bool written = WriteAllAt(fd, bytes.data(), bytes.size(), 0) && ::fdatasync(fd) == 0;
-  const int error = errno;
-  ::close(fd);
-  if (!written) {
-    ::unlink(tempPath_.c_str());
-    return ErrnoError("cannot write", tempPath_, error);
-  }
-  if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(tempPath_.c_str());
-    return ErrnoError("cannot replace", path_, renameError);
-  }
-  SyncDirectory(dir_);
-  return {};
+  return ReplaceFileAtomically(path_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 Result<JournalEntry> ConnectionJournal::Read() const {
@@ -76,9 +59,6 @@ Result<JournalEntry> ConnectionJournal::Read() const {
 
 bool ConnectionJournal::Exists() const { return ::access(path_.c_str(), F_OK) == 0; }
 
-void ConnectionJournal::Remove() {
-  ::unlink(path_.c_str());
-  ::unlink(tempPath_.c_str());
-}
+void ConnectionJournal::Remove() { ::unlink(path_.c_str()); }
 
 }  // namespace tarimetar

@@ -23,8 +23,7 @@ class ConnectionJournal {
   explicit ConnectionJournal(std::string_view dataDir);
 
   const std::string& Path() const { return path_; }
-  // Replaces the journal atomically (temporary file, flush, rename, flush of
-  // the directory).
+  // Replaces the journal atomically (see ReplaceFileAtomically).
   Status Write(const JournalEntry& entry);
   // An error when the journal is missing or not one whole, valid entry.
   Result<JournalEntry> Read() const;
@@ -32,9 +31,7 @@ class ConnectionJournal {
   void Remove();
 
  private:
-  std::string dir_;
   std::string path_;
-  std::string tempPath_;
 };
 
 }  // namespace tarimetar
