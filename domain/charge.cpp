@@ -29,8 +29,9 @@ struct Instant {
   std::int64_t absoluteHour = 0;
 };
 
-std::optional<Instant> Split(DateTime value) {
-  if (!IsValidDateTime(value)) return std::nullopt;
+// The value must be a valid date-time. Kept out of line: inlined twice into
+// the charge, it made a short charge a fifth slower.
+[[gnu::noinline]] Instant Split(DateTime value) {
   Instant instant;
   instant.parts = DecodeDateTime(value);
   const DateTimeParts& p = instant.parts;
@@ -73,8 +74,9 @@ class TypeTariff {
     return std::isfinite(value) ? value : Fail("the result is not a finite number");
   }
 
-  // Records the first failure; answers NaN for the caller to carry.
-  double Fail(const char* what) {
+  // Records the first failure; answers NaN for the caller to carry. Kept out
+  // of line: the charge's hot path never fails.
+  [[gnu::cold, gnu::noinline]] double Fail(const char* what) {
     if (failure_ == nullptr) failure_ = what;
     return kNaN;
   }
@@ -130,8 +132,8 @@ double Rebase(TypeTariff& tariff, const DateTimeParts& now, double p) {
 // is carried to the end, where the whole result is dropped.
 class Calculation {
  public:
-  Calculation(const Tariff& tariff, const Instant& start, const Instant& now)
-      : tariff_(tariff, tariff.CurrentType), s_(start), n_(now) {}
+  Calculation(const Tariff& tariff, DateTime start, DateTime now)
+      : tariff_(tariff, tariff.CurrentType), s_(Split(start)), n_(Split(now)) {}
 
   ChargeResult Run() {
     ChargeResult result;
@@ -249,10 +251,10 @@ std::string TwoDigits(std::int64_t value) {
 }  // namespace
 
 ChargeResult ComputeCharge(const Tariff& tariff, DateTime start, DateTime now) {
-  const std::optional<Instant> s = Split(start);
-  const std::optional<Instant> n = Split(now);
-  if (!s || !n) return {0, 0, 0, false, "the instant is not a valid date-time"};
-  return Calculation(tariff, *s, *n).Run();
+  if (!IsValidDateTime(start) || !IsValidDateTime(now)) {
+    return {0, 0, 0, false, "the instant is not a valid date-time"};
+  }
+  return Calculation(tariff, start, now).Run();
 }
 
 double ApplyCharge(const ChargeResult& charge, double& impulses, double& progress) {
@@ -264,10 +266,9 @@ double ApplyCharge(const ChargeResult& charge, double& impulses, double& progres
 }
 
 std::optional<double> RebaseProgress(const Tariff& tariff, int type, DateTime now, double progress) {
-  const std::optional<Instant> n = Split(now);
-  if (!n) return std::nullopt;
+  if (!IsValidDateTime(now)) return std::nullopt;
   TypeTariff lookups(tariff, type);
-  const double rebased = Rebase(lookups, n->parts, progress);
+  const double rebased = Rebase(lookups, Split(now).parts, progress);
   if (lookups.Failed()) return std::nullopt;
   return rebased;
 }

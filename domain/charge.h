@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/datetime.h"
 #include "domain/ports/text_source.h"
@@ -28,7 +29,7 @@ struct ChargeResult {
   // impulse length, an instant that is not a valid date-time, a span longer
   // than kMaxChargedMs, a result that is not finite.
   bool ok = false;
-  std::string failure;
+  std::string_view failure;  // a fixed text
 };
 
 // A call of tariff.CurrentType from start to now (local date-times).
