@@ -1,82 +1,14 @@
 #include "app/connection_logging.h"
 
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
-
-#include "storage/file_io.h"
 
 namespace tarimetar {
 namespace {
 
-// The writer never waits long for a reader; after this it writes anyway.
-constexpr auto kWriteLockPatience = std::chrono::milliseconds(200);
 constexpr std::uint32_t kJournalIntervalMs = 10000;
 constexpr std::uint32_t kNoSpeed = 9600;
-constexpr std::size_t kStartBytes = sizeof(DateTime);
-
-bool LastRecordHasStart(int fd, off_t wholeSize, std::size_t recordSize,
-                        const unsigned char* start) {
-  if (wholeSize < static_cast<off_t>(recordSize)) return false;
-  unsigned char last[kStartBytes];
-  const off_t offset = wholeSize - static_cast<off_t>(recordSize);
-  return ::pread(fd, last, kStartBytes, offset) == static_cast<ssize_t>(kStartBytes) &&
-         std::memcmp(last, start, kStartBytes) == 0;
-}
-
-// One attempt on an open, locked file. The file may have been deleted (by
-// the consumption window) between open and lock: then nothing is written
-// and the caller opens the path again.
-enum class Attempt { Done, Unlinked };
-
-Attempt AppendToOpenFile(int fd, const unsigned char* record, std::size_t recordSize,
-                         bool skipIfLastHasSameStart, AppendResult& result) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    result = AppendResult::Failed;
-    return Attempt::Done;
-  }
-  if (info.st_nlink == 0) return Attempt::Unlinked;
-  const off_t wholeSize = info.st_size - info.st_size % static_cast<off_t>(recordSize);
-  if (skipIfLastHasSameStart && LastRecordHasStart(fd, wholeSize, recordSize, record)) {
-    result = AppendResult::AlreadyLogged;
-    return Attempt::Done;
-  }
-  const bool ok = WriteAllAt(fd, record, recordSize, wholeSize) && ::fdatasync(fd) == 0;
-  result = ok ? AppendResult::Written : AppendResult::Failed;
-  return Attempt::Done;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
 
 }  // namespace
-
-AppendResult AppendRecord(const std::string& path, const unsigned char* record,
-                          std::size_t recordSize, bool skipIfLastHasSameStart) {
-  if (IsReadOnlyFile(path)) return AppendResult::ReadOnly;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const bool existed = ::access(path.c_str(), F_OK) == 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      return errno == EACCES || errno == EROFS || errno == EPERM ? AppendResult::ReadOnly
-                                                                   : AppendResult::Failed;
-    }
-    LockWithRetry(fd, LOCK_EX, kWriteLockPatience);
-    AppendResult result = AppendResult::Failed;
-    const Attempt outcome = AppendToOpenFile(fd, record, recordSize, skipIfLastHasSameStart, result);
-    ::close(fd);
-    if (outcome == Attempt::Unlinked) continue;
-    if (!existed) SyncDirectory(DirectoryOf(path));
-    return result;
-  }
-  return AppendResult::Failed;
-}
 
 std::uint32_t LoggedSpeed(const CounterFlags& flags) {
   std::int64_t speed = flags.lastSpeed;
@@ -107,7 +39,7 @@ void FileConnectionLogger::LogConnection(const FinishedConnection& connection) {
   }
   // The finished connection, not its last tick, is kept for a later attempt
   // (the next connection or the next start).
-  if (!unloggedInJournal_) unloggedInJournal_ = journal_.Write({log, transfer});
+  if (!unloggedInJournal_) unloggedInJournal_ = journal_.Write({log, transfer}).ok();
   journalWritten_ = false;
 }
 
@@ -129,7 +61,7 @@ void FileConnectionLogger::UpdateJournal(const FinishedConnection& soFar) {
 }
 
 bool FileConnectionLogger::RecoverJournal() {
-  const std::optional<JournalEntry> entry = journal_.Read();
+  const Result<JournalEntry> entry = journal_.Read();
   if (!entry) {
     journal_.Remove();  // nothing, or not a whole entry
     return false;
@@ -174,16 +106,16 @@ bool FileConnectionLogger::AppendBoth(const LogRecord& log, const TransferRecord
                                       bool replay) {
   const LogRecordBytes logBytes = EncodeLogRecord(log);
   const TransferRecordBytes transferBytes = EncodeTransferRecord(transfer);
-  const AppendResult logResult =
+  const auto logResult =
       AppendRecord(LogFilePath(dataDir_), logBytes.data(), logBytes.size(), replay);
-  const AppendResult transferResult = AppendRecord(
+  const auto transferResult = AppendRecord(
       TransferFilePath(dataDir_), transferBytes.data(), transferBytes.size(), replay);
-  return logResult != AppendResult::Failed && transferResult != AppendResult::Failed;
+  return AppendedOrReadOnly(logResult) && AppendedOrReadOnly(transferResult);
 }
 
 bool FileConnectionLogger::LogUnloggedJournal() {
   if (!unloggedInJournal_) return true;
-  const std::optional<JournalEntry> entry = journal_.Read();
+  const Result<JournalEntry> entry = journal_.Read();
   if (entry && !AppendBoth(entry->log, entry->transfer, true)) return false;
   journal_.Remove();
   unloggedInJournal_ = false;

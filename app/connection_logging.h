@@ -7,6 +7,7 @@
 
 #include "storage/connection_journal.h"
 #include "storage/connection_log.h"
+#include "storage/record_append.h"
 #include "domain/counting.h"
 #include "domain/ports/clock.h"
 #include "domain/ports/connection_logger.h"
@@ -18,21 +19,6 @@
 // Appending finished connections to "veza.dat" and "veza.stt" in the data
 // directory, and the journal of the connection in progress.
 namespace tarimetar {
-
-enum class AppendResult {
-  Written,
-  ReadOnly,       // the file is read-only: skipped on purpose
-  AlreadyLogged,  // the last whole record has the same start (journal replay)
-  Failed,
-};
-
-// Writes one record just past the last whole record of the file (a torn
-// trailing record is overwritten), creating the file when missing, under an
-// exclusive advisory lock that is waited for only briefly, and flushes it to
-// the disk before returning. With skipIfLastHasSameStart, a file whose last
-// whole record starts with the same 8 bytes is left alone.
-AppendResult AppendRecord(const std::string& path, const unsigned char* record,
-                          std::size_t recordSize, bool skipIfLastHasSameStart = false);
 
 // The speed a connection is logged with: the ISDN speed when the link was
 // recognised as ISDN, else the last non-zero speed the statistics library

@@ -13,6 +13,7 @@
 #include "domain/ports/telephony_control.h"
 #include "domain/settings.h"
 #include "domain/tariff.h"
+#include "domain/tariff_file_tables.h"
 #include "storage/tariff_file.h"
 
 // The two settings loaders and the settings writer: the registry values and
@@ -106,7 +107,7 @@ class SettingsLoader {
   void WriteOptionValues();
   void WriteImpulseCost();
   std::string TariffFileBytes() const;
-  void ReportTariffNotSaved(const FileResult& result);
+  void ReportTariffNotSaved(const Status& result);
 
   Tariff& tariff_;
   CounterSettings& settings_;

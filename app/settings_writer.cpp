@@ -36,7 +36,7 @@ SaveOutcome SettingsLoader::SaveSettings() {
   for (int i = 0; i < kProgramCount; ++i) {
     WriteTextSetting(store, "Program" + std::to_string(i + 1), model_.programs[static_cast<std::size_t>(i)]);
   }
-  const FileResult written = ReplaceFileAtomically(tariffFile_, TariffFileBytes());
+  const Status written = ReplaceFileAtomically(tariffFile_, TariffFileBytes());
   if (!written) ReportTariffNotSaved(written);
   SaveWindowPlacement();
   SaveLastConnection();
@@ -81,10 +81,10 @@ std::string SettingsLoader::TariffFileBytes() const {
                            tariff_.EditImpulseLengths, tariff_.EditImpulsePrices, rows});
 }
 
-void SettingsLoader::ReportTariffNotSaved(const FileResult& result) {
+void SettingsLoader::ReportTariffNotSaved(const Status& result) {
   ports_.messages.Information(
       Text("IDS_TARIFF_NOT_SAVED", "Tarife nisu spremljene: datoteku tarifa nije moguće zapisati.") +
-      "\n" + tariffFile_ + "\n" + result.error);
+      "\n" + tariffFile_ + "\n" + result.error().message);
 }
 
 void SettingsLoader::SaveWindowPlacement() {

@@ -41,14 +41,12 @@ Tariff HourlyPrices() {
 
 void RunCharge(benchmark::State& state, const Tariff& tariff) {
   const DateTime now = kStart + static_cast<double>(state.range(0)) / kSecondsPerDay;
-  double impulses = 0;
-  double progress = 0;
+  ChargeResult charge;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ComputeCharge(tariff, kStart, now, impulses, progress));
-    benchmark::DoNotOptimize(impulses);
-    benchmark::DoNotOptimize(progress);
+    charge = ComputeCharge(tariff, kStart, now);
+    benchmark::DoNotOptimize(charge);
   }
-  state.counters["impulses"] = impulses;
+  state.counters["impulses"] = charge.impulses;
 }
 
 void BM_ChargePresets(benchmark::State& state) {

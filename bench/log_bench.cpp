@@ -99,7 +99,7 @@ class MillionLog : public benchmark::Fixture {
 BENCHMARK_DEFINE_F(MillionLog, ReadLogFile)(benchmark::State& state) {
   for (auto _ : state) {
     auto file = ReadLogFile(LogFilePath(dir_.Path()));
-    benchmark::DoNotOptimize(file.records.data());
+    benchmark::DoNotOptimize(file->records.data());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kMillion));
 }

@@ -75,16 +75,13 @@ int RunCharge(const std::vector<std::string>& args, Io& io) {
   const ChargeRequest request = ReadRequest(options, tariff);
   tariff.CurrentType = request.type;
 
-  double impulses = 0;
-  double progress = 0;
-  std::string failure;
-  const auto cost =
-      TryComputeCharge(tariff, request.start, request.end, impulses, progress, &failure);
-  if (!cost) {
-    io.err << "tarimetar-cli charge: cannot compute the charge: " << failure << '\n';
+  const ChargeResult charge = ComputeCharge(tariff, request.start, request.end);
+  if (!charge.failure.empty()) {
+    io.err << "tarimetar-cli charge: cannot compute the charge: " << charge.failure << '\n';
     return kExitFailure;
   }
-  ChargeReport(impulses, *cost, progress, request.end - request.start).Write(io.out, request.json);
+  ChargeReport(charge.impulses, charge.cost, charge.progress, request.end - request.start)
+      .Write(io.out, request.json);
   return kExitOk;
 }
 

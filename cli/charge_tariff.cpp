@@ -5,7 +5,7 @@
 #include "cli/cli.h"
 #include "common/decimal.h"
 #include "storage/atomic_file.h"
-#include "storage/tariff_file.h"
+#include "domain/tariff_file_tables.h"
 
 namespace tarimetar::cli {
 

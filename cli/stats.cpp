@@ -1,6 +1,4 @@
 // tarimetar-cli stats: the statistics viewer's accumulators for a period.
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -11,6 +9,7 @@
 #include "cli/report.h"
 #include "common/codepage.h"
 #include "domain/viewer/connection_cont.h"
+#include "storage/file_io.h"
 
 namespace tarimetar::cli {
 namespace {
@@ -69,7 +68,7 @@ std::string Number17(double value) {
 
 std::string JsonNumber17(double value) { return std::isfinite(value) ? Number17(value) : "null"; }
 
-std::string PrintableName(const _ConnectionPeriod& e) {
+std::string PrintableName(const PeriodTotals& e) {
   std::string name = Cp1250ToUtf8(e.NameView());
   for (char& c : name) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
@@ -82,7 +81,7 @@ class Printer {
   Printer(Io& io, bool json) : io_(io), json_(json) {}
 
   void Bucket(std::size_t bucket, const TotalsByConnections& totals) {
-    for (const _ConnectionPeriod& e : totals.Items()) {
+    for (const PeriodTotals& e : totals.Items()) {
       if (json_) {
         Json(bucket, e);
       } else {
@@ -95,12 +94,12 @@ class Printer {
   }
 
  private:
-  void Line(std::size_t bucket, const _ConnectionPeriod& e) {
+  void Line(std::size_t bucket, const PeriodTotals& e) {
     io_.out << bucket << '\t' << PrintableName(e) << '\t' << Number17(e.Time) << '\t'
             << Number17(e.Cost) << '\t' << e.Impulses << '\t' << Number17(e.Received) << '\t'
             << Number17(e.Sent) << '\t' << e.Count << '\n';
   }
-  void Json(std::size_t bucket, const _ConnectionPeriod& e) {
+  void Json(std::size_t bucket, const PeriodTotals& e) {
     io_.out << (first_ ? "[\n  {" : ",\n  {") << "\"bucket\": " << bucket
             << ", \"name\": " << JsonString(Cp1250ToUtf8(e.NameView()))
             << ", \"time\": " << JsonNumber17(e.Time) << ", \"cost\": " << JsonNumber17(e.Cost)
@@ -139,7 +138,7 @@ int RunStats(const std::vector<std::string>& args, Io& io) {
            << "\": the log or its transfer file is empty or not made of whole records\n";
     return kExitUsage;
   }
-  if (::access(log.c_str(), R_OK) != 0) {
+  if (!IsReadableFile(log)) {
     io.err << "tarimetar-cli stats: no readable connection log \"" << log
            << "\"; nothing to count\n";
   }

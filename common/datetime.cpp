@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 namespace tarimetar {
 namespace {
@@ -68,8 +69,25 @@ DateTimeParts DecodeDateTime(DateTime value) {
   return parts;
 }
 
-int HourOf(DateTime value) { return DecodeDateTime(value).hour; }
-int DayOfWeek(DateTime value) { return DecodeDateTime(value).dayOfWeek; }
+int HourOf(DateTime value, TimeRounding rounding) {
+  if (rounding == TimeRounding::NearestMillisecond) return DecodeDateTime(value).hour;
+  const double product = (value - Trunc(value)) * 24;
+  return std::isfinite(product) ? static_cast<int>(Trunc(product)) : -1;
+}
+
+int DayOfWeek(DateTime value, TimeRounding rounding) {
+  if (rounding == TimeRounding::NearestMillisecond) return DecodeDateTime(value).dayOfWeek;
+  // Day 0, 1899-12-30, was a Saturday.
+  const double day = Trunc(value);
+  double remainder = 0;
+  if (std::fabs(day) < 2147483647.0) {
+    remainder = static_cast<double>(static_cast<std::int64_t>(day) % 7);
+  } else if (std::isfinite(day)) {
+    remainder = std::fmod(day, 7.0);
+  }
+  if (remainder < 0) remainder += 7;
+  return (static_cast<int>(remainder) + 6) % 7 + 1;
+}
 
 DateTime FromTimeT(std::time_t seconds, int millisecond) {
   std::tm local{};

@@ -44,8 +44,24 @@ DateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int 
 // 1899-12-30 00:00.
 DateTimeParts DecodeDateTime(DateTime value);
 
-int HourOf(DateTime value);
-int DayOfWeek(DateTime value);  // 1 = Sunday ... 7 = Saturday
+// How HourOf and DayOfWeek treat an instant stored a hair below a boundary.
+enum class TimeRounding {
+  // As the clock shows it: rounded to the nearest millisecond first, so a
+  // hair below 07:00 is hour 7 (see DecodeDateTime). What the counter's
+  // tariff slots use.
+  NearestMillisecond,
+  // The whole part of the day fraction times 24 formed in double precision:
+  // a hair below a full hour counts to the hour before, and the day is the
+  // whole part of the value. Hours are negative before 1899-12-30; any finite
+  // day has a weekday. The statistics split connections at these boundaries.
+  Truncate,
+};
+
+// The hour of the day, 0..23 (-1 for a value that is not finite when
+// truncating).
+int HourOf(DateTime value, TimeRounding rounding = TimeRounding::NearestMillisecond);
+// 1 = Sunday ... 7 = Saturday (proleptic Gregorian).
+int DayOfWeek(DateTime value, TimeRounding rounding = TimeRounding::NearestMillisecond);
 
 // Conversion between the local calendar (the C library's, respecting TZ) and
 // the system clock.

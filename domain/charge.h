@@ -1,8 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "common/datetime.h"
 #include "domain/ports/text_source.h"
@@ -13,36 +13,35 @@
 // current instants on every call.
 namespace tarimetar {
 
-// A tariff lookup that cannot be used: no entry for the type, a text that is
-// not a number, an impulse length of 0, a result that is not finite, or
-// instants that cannot be charged.
-class ChargeLookupError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The longest connection that is charged: what the signed 32-bit millisecond
 // tick count can measure (about 24.8 days). Longer spans are a failure.
 inline constexpr double kMaxChargedMs = 2147483647.0;
 
-// Cost in kuna of a call of tariff.CurrentType from start to now (local
-// date-times). impulses and progress are updated in place; on a failure
-// (no such type, a text that is not a number, a zero impulse length, an
-// instant that is not a valid date-time, a span longer than kMaxChargedMs)
-// the computation stops, returns 0 and leaves what was not yet assigned as
-// it was. When now is before start nothing is charged: 0, both untouched.
-double ComputeCharge(const Tariff& tariff, DateTime start, DateTime now, double& impulses,
-                     double& progress);
+// The charge of a call: impulses begun, progress through the current
+// impulse (0..1) and cost in kuna.
+struct ChargeResult {
+  double impulses = 0;
+  double progress = 0;
+  double cost = 0;
+  // False when nothing was charged: all three are then 0. Either the
+  // elapsed time reads negative (now before start; failure empty), or the
+  // charge failed: no such type, a text that is not a number, a zero
+  // impulse length, an instant that is not a valid date-time, a span longer
+  // than kMaxChargedMs, a result that is not finite.
+  bool ok = false;
+  std::string_view failure;  // a fixed text
+};
 
-// ComputeCharge that tells a failure apart: empty on failure, with the reason
-// in *failure when given.
-std::optional<double> TryComputeCharge(const Tariff& tariff, DateTime start, DateTime now,
-                                       double& impulses, double& progress,
-                                       std::string* failure = nullptr);
+// A call of tariff.CurrentType from start to now (local date-times).
+ChargeResult ComputeCharge(const Tariff& tariff, DateTime start, DateTime now);
+
+// The charge's cost; impulses and progress take its values when it was
+// charged and stay as they were when it was not.
+double ApplyCharge(const ChargeResult& charge, double& impulses, double& progress);
 
 // Progress p re-expressed against an impulse cut short at a tariff change at
-// the top of the next hour. Throws ChargeLookupError when a lookup fails.
-double RebaseProgress(const Tariff& tariff, int type, DateTime now, double progress);
+// the top of the next hour; nothing when a lookup fails.
+std::optional<double> RebaseProgress(const Tariff& tariff, int type, DateTime now, double progress);
 
 // "[D dan ]HH:MM:SS" (the day word from IDS_DAY), seconds truncated after
 // rounding the duration to the millisecond. A negative duration gets a

@@ -107,7 +107,7 @@ void CountingEngine::OnTick() {
   // of the clock moves the start instant and leaves the elapsed time alone.
   const double elapsedDays = elapsedMs / kMsPerDay + settings_.StartLength / kSecondsPerDay;
   main_.StartInstant = now - elapsedDays;
-  main_.Cost = ComputeCharge(tariff_, main_.StartInstant, now, main_.Impulses, main_.Progress);
+  main_.Cost = ApplyCharge(ComputeCharge(tariff_, main_.StartInstant, now), main_.Impulses, main_.Progress);
   if (flags_.secondChannelActive) ChargeSecondChannel(now);
 
   if (Frac(previousProgress_) > Frac(main_.Progress)) SignalImpulseStart();
@@ -161,8 +161,8 @@ std::int32_t CountingEngine::ElapsedMs(std::uint32_t startTick) const {
 
 void CountingEngine::ChargeSecondChannel(DateTime now) {
   second_.StartInstant = now - ElapsedMs(second_.StartTick) / kMsPerDay;
-  second_.Cost = ComputeCharge(tariff_, second_.StartInstant, now, second_.Impulses,
-                               second_.Progress);
+  second_.Cost =
+      ApplyCharge(ComputeCharge(tariff_, second_.StartInstant, now), second_.Impulses, second_.Progress);
 }
 
 void CountingEngine::SignalImpulseStart() {

@@ -5,27 +5,6 @@
 
 namespace tarimetar {
 
-StoredValue StoredValue::Dword(std::uint32_t value) {
-  StoredValue v;
-  v.kind = Kind::Dword;
-  v.dword = value;
-  return v;
-}
-
-StoredValue StoredValue::Text(std::string value) {
-  StoredValue v;
-  v.kind = Kind::Text;
-  v.text = std::move(value);
-  return v;
-}
-
-StoredValue StoredValue::Binary(std::vector<std::uint8_t> value) {
-  StoredValue v;
-  v.kind = Kind::Binary;
-  v.bytes = std::move(value);
-  return v;
-}
-
 bool ReadBoolSetting(const SettingsStore& store, std::string_view name, bool fallback) {
   const auto value = store.Read(name);
   if (!value || value->kind != StoredValue::Kind::Dword) return fallback;

@@ -6,14 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/tariff_defaults.h"
+
 // The tariff: connection types with 24 hourly slots of impulse length
 // (seconds) and impulse price (kuna), held as decimal texts in the user's
 // number format. Texts are kept because slots are compared as texts and
 // written back to the tariff file unchanged; the number is cached beside it.
 namespace tarimetar {
-
-inline constexpr int kHourSlots = 24;
-inline constexpr double kDefaultImpulseCost = 0.2684;
 
 struct TariffCell {
   std::string text;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/decimal.h"
-#include "storage/tariff_file.h"
+#include "domain/tariff_file_tables.h"
 
 namespace {
 

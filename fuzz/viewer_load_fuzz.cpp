@@ -60,7 +60,7 @@ void Write(const std::string& path, std::string_view bytes) {
 void CheckLoaded(const tarimetar::STRConnectionCont& cont) {
   const auto connections = cont.Connections();
   for (std::size_t i = 0; i < connections.size(); ++i) {
-    const tarimetar::_Connection& c = connections[i];
+    const tarimetar::ConnectionRecord& c = connections[i];
     Check(c.End > c.Start && std::trunc(c.End - c.Start) < 1);
     Check(c.Received <= tarimetar::kMaxTransferReceived);
     Check(i == 0 || connections[i - 1].Start <= c.Start);
@@ -86,7 +86,7 @@ void Aggregate(tarimetar::STRConnectionCont& cont, DateTime from, DateTime to) {
   cont.SetPeriod(from, to);
   const tarimetar::ConnectionRange range = cont.GetPeriodRange();
   Check(range.first <= range.last && range.last <= cont.Connections().size());
-  const tarimetar::_ConnectionPeriod* total = cont.GetByConnections(nullptr);
+  const tarimetar::PeriodTotals* total = cont.GetByConnections(nullptr);
   Check(total != nullptr && total->Count <= range.last - range.first);
   BuildEveryChart(cont);
 }

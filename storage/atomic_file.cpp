@@ -15,10 +15,6 @@
 namespace tarimetar {
 namespace {
 
-std::string ErrorText(const std::string& what, const std::string& path, int error) {
-  return what + " " + path + ": " + std::strerror(error);
-}
-
 // Closes the descriptor when it goes out of scope.
 class FileDescriptor {
  public:
@@ -84,55 +80,37 @@ int FillAndClose(FileDescriptor& file, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return std::nullopt;
-  std::string content;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
-    if (content.size() > maxBytes) return std::nullopt;
-  }
-  return content;
-}
-
 bool FileExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
 }
 
-FileResult ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   const std::string target = ReplacementTarget(path);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   const std::string temporary = TemporaryNameFor(target);
   FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (file.get() < 0) return FileResult::Failure(ErrorText("cannot create", temporary, errno));
+  if (file.get() < 0) return ErrnoError("cannot create", temporary, errno);
   if (exists) ::fchmod(file.get(), existing.st_mode & 07777);
   int error = FillAndClose(file, bytes);
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());
-    return FileResult::Failure(ErrorText("cannot write", target, error));
+    return ErrnoError("cannot write", target, error);
   }
   SyncDirectory(DirectoryOf(target));
-  return FileResult::Success();
+  return {};
 }
 
-FileResult WriteNewFile(const std::string& path, std::string_view bytes) {
+Status WriteNewFile(const std::string& path, std::string_view bytes) {
   FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (file.get() < 0) return FileResult::Failure(ErrorText("cannot create", path, errno));
+  if (file.get() < 0) return ErrnoError("cannot create", path, errno);
   if (const int error = FillAndClose(file, bytes); error != 0) {
     ::unlink(path.c_str());
-    return FileResult::Failure(ErrorText("cannot write", path, error));
+    return ErrnoError("cannot write", path, error);
   }
-  return FileResult::Success();
+  return {};
 }
 
 }  // namespace tarimetar

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "storage/atomic_file.h"
 #include "storage/file_io.h"
 
 namespace tarimetar {
@@ -32,34 +32,25 @@ EntryBytes EncodeEntry(const JournalEntry& entry) {
 }  // namespace
 
 ConnectionJournal::ConnectionJournal(std::string_view dataDir)
-    : dir_(dataDir.empty() ? "." : dataDir),
-      path_(JoinDataPath(dataDir, kJournalFileName)),
-      tempPath_(path_ + ".tmp") {}
+    : path_(JoinDataPath(dataDir, kJournalFileName)) {}
 
-bool ConnectionJournal::Write(const JournalEntry& entry) {
+Status ConnectionJournal::Write(const JournalEntry& entry) {
   const EntryBytes bytes = EncodeEntry(entry);
-  const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const bool written = WriteAllAt(fd, bytes.data(), bytes.size(), 0) && ::fdatasync(fd) == 0;
-  ::close(fd);
-  if (!written || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-    ::unlink(tempPath_.c_str());
-    return false;
-  }
-  SyncDirectory(dir_);
-  return true;
+  return ReplaceFileAtomically(path_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
-std::optional<JournalEntry> ConnectionJournal::Read() const {
+Result<JournalEntry> ConnectionJournal::Read() const {
   const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return ErrnoError("cannot open", path_, errno);
   EntryBytes bytes{};
   const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), 0);
   struct stat info {};
   const bool whole = n == static_cast<ssize_t>(bytes.size()) && ::fstat(fd, &info) == 0 &&
                      info.st_size == static_cast<off_t>(bytes.size());
   ::close(fd);
-  if (!whole || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return std::nullopt;
+  if (!whole || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) {
+    return StorageError{StorageErrorCode::Invalid, "not a whole journal entry: " + path_};
+  }
   JournalEntry entry;
   entry.log = DecodeLogRecord(bytes.data() + kMagic.size());
   entry.transfer = DecodeTransferRecord(bytes.data() + kMagic.size() + kLogRecordSize);
@@ -68,9 +59,6 @@ std::optional<JournalEntry> ConnectionJournal::Read() const {
 
 bool ConnectionJournal::Exists() const { return ::access(path_.c_str(), F_OK) == 0; }
 
-void ConnectionJournal::Remove() {
-  ::unlink(path_.c_str());
-  ::unlink(tempPath_.c_str());
-}
+void ConnectionJournal::Remove() { ::unlink(path_.c_str()); }
 
 }  // namespace tarimetar

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "storage/connection_log.h"
+#include "storage/result.h"
 
 // The journal of the connection in progress: the two records the connection
 // would be logged with if it ended at the last recorded tick. It lets a
@@ -23,18 +23,15 @@ class ConnectionJournal {
   explicit ConnectionJournal(std::string_view dataDir);
 
   const std::string& Path() const { return path_; }
-  // Replaces the journal atomically (temporary file, flush, rename, flush of
-  // the directory). Answers whether it was written.
-  bool Write(const JournalEntry& entry);
-  // Nothing when the journal is missing or not one whole, valid entry.
-  std::optional<JournalEntry> Read() const;
+  // Replaces the journal atomically (see ReplaceFileAtomically).
+  Status Write(const JournalEntry& entry);
+  // An error when the journal is missing or not one whole, valid entry.
+  Result<JournalEntry> Read() const;
   bool Exists() const;
   void Remove();
 
  private:
-  std::string dir_;
   std::string path_;
-  std::string tempPath_;
 };
 
 }  // namespace tarimetar

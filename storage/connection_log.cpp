@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "common/codepage.h"
@@ -15,7 +21,8 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr std::size_t kNameLengthOffset = 28;
 constexpr std::size_t kNameOffset = 29;
-constexpr auto kReadLockPatience = std::chrono::milliseconds(500);
+constexpr std::size_t kNoSizeLimit = SIZE_MAX / 2;
+constexpr auto kDeleteLockPatience = std::chrono::milliseconds(500);
 
 template <typename T>
 void Put(unsigned char* out, std::size_t offset, T value) {
@@ -34,13 +41,11 @@ const unsigned char* Bytes(std::string_view contents) {
 }
 
 template <typename Record, typename Decode>
-RecordFile<Record> ReadRecordFile(const std::string& path, std::size_t recordSize, Decode decode) {
-  RecordFile<Record> file;
-  std::string contents;
-  file.exists = ReadWholeFile(path, contents, kReadLockPatience);
-  file.records = decode(contents);
-  file.ignoredBytes = contents.size() % recordSize;
-  return file;
+Result<RecordFile<Record>> ReadRecordFile(const std::string& path, const ReadOptions& options,
+                                          std::size_t recordSize, Decode decode) {
+  const Result<std::string> contents = ReadFileBytes(path, options);
+  if (!contents) return contents.error();
+  return RecordFile<Record>{decode(*contents), contents->size() % recordSize};
 }
 
 }  // namespace
@@ -112,12 +117,56 @@ std::vector<TransferRecord> DecodeTransferRecords(std::string_view contents) {
   return records;
 }
 
-RecordFile<LogRecord> ReadLogFile(const std::string& path) {
-  return ReadRecordFile<LogRecord>(path, kLogRecordSize, DecodeLogRecords);
+ReadOptions RecordFileReading(std::chrono::milliseconds patience, bool failWhenLocked) {
+  return {kNoSizeLimit, patience, failWhenLocked};
 }
 
-RecordFile<TransferRecord> ReadTransferFile(const std::string& path) {
-  return ReadRecordFile<TransferRecord>(path, kTransferRecordSize, DecodeTransferRecords);
+Result<RecordFile<LogRecord>> ReadLogFile(const std::string& path, const ReadOptions& options) {
+  return ReadRecordFile<LogRecord>(path, options, kLogRecordSize, DecodeLogRecords);
+}
+
+Result<RecordFile<TransferRecord>> ReadTransferFile(const std::string& path, const ReadOptions& options) {
+  return ReadRecordFile<TransferRecord>(path, options, kTransferRecordSize, DecodeTransferRecords);
+}
+
+TransferJoin::TransferJoin(std::span<const TransferRecord> transfers) {
+  byStart_.reserve(transfers.size());
+  for (std::size_t i = 0; i < transfers.size(); ++i) {
+    if (!std::isnan(transfers[i].start)) byStart_.emplace_back(transfers[i].start, static_cast<std::uint32_t>(i));
+  }
+  // The file is in the order connections ended, so it is nearly always
+  // sorted; the index breaks ties so that the first in the file comes first.
+  if (!std::is_sorted(byStart_.begin(), byStart_.end())) std::sort(byStart_.begin(), byStart_.end());
+}
+
+std::uint32_t TransferJoin::Find(DateTime connectionStart) {
+  if (std::isnan(connectionStart)) return kNoTransfer;
+  if (next_ > 0 && connectionStart <= byStart_[next_ - 1].first) {
+    next_ = static_cast<std::size_t>(
+        std::lower_bound(byStart_.begin(), byStart_.end(), std::pair{connectionStart, 0U}) - byStart_.begin());
+  }
+  while (next_ < byStart_.size() && byStart_[next_].first < connectionStart) ++next_;
+  return next_ < byStart_.size() && byStart_[next_].first == connectionStart ? byStart_[next_].second
+                                                                               : kNoTransfer;
+}
+
+std::vector<std::uint32_t> JoinTransfers(std::span<const LogRecord> log,
+                                         std::span<const TransferRecord> transfers) {
+  TransferJoin join(transfers);
+  std::vector<std::uint32_t> transferOf(log.size());
+  for (std::size_t i = 0; i < log.size(); ++i) transferOf[i] = join.Find(log[i].start);
+  return transferOf;
+}
+
+Status DeleteLogFile(const std::string& path) {
+  if (IsReadOnlyFile(path)) return StorageError{StorageErrorCode::ReadOnly, "read-only file: " + path};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrnoError("cannot open", path, errno);
+  LockWithRetry(fd, LOCK_EX, kDeleteLockPatience);
+  const int error = ::unlink(path.c_str()) == 0 ? 0 : errno;
+  ::close(fd);
+  if (error != 0) return ErrnoError("cannot delete", path, error);
+  return {};
 }
 
 std::string LogFilePath(std::string_view dataDir) { return JoinDataPath(dataDir, kLogFileName); }

@@ -2,12 +2,17 @@
 
 #include <array>
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/datetime.h"
+#include "storage/file_io.h"
+#include "storage/result.h"
 
 // The connection log "veza.dat" (52-byte records) and the transfer file
 // "veza.stt" (20-byte records): flat files of little-endian fixed-size
@@ -64,15 +69,49 @@ std::vector<TransferRecord> DecodeTransferRecords(std::string_view contents);
 
 template <typename Record>
 struct RecordFile {
-  bool exists = false;  // false also when the file could not be opened
   std::vector<Record> records;
   std::size_t ignoredBytes = 0;  // a trailing partial record
 };
 
-// Reads a whole file in one go under a shared advisory lock. A lock that
-// cannot be had within a short time does not stop the read.
-RecordFile<LogRecord> ReadLogFile(const std::string& path);
-RecordFile<TransferRecord> ReadTransferFile(const std::string& path);
+// How the record files are read: in one go under a shared advisory lock,
+// waiting at most `patience` for a writer's lock; then read anyway, or fail
+// with StorageErrorCode::Locked when `failWhenLocked`. There is no size limit.
+ReadOptions RecordFileReading(std::chrono::milliseconds patience = std::chrono::milliseconds(500),
+                              bool failWhenLocked = false);
+
+// The one tolerant reader of each record file: every whole record, a
+// trailing partial record counted but not read.
+Result<RecordFile<LogRecord>> ReadLogFile(const std::string& path,
+                                          const ReadOptions& options = RecordFileReading());
+Result<RecordFile<TransferRecord>> ReadTransferFile(const std::string& path,
+                                                    const ReadOptions& options = RecordFileReading());
+
+inline constexpr std::uint32_t kNoTransfer = UINT32_MAX;
+
+// The join of the log to the transfer file: a connection's transfer record
+// is the first one in file order whose start equals the connection's start
+// exactly. A NaN start matches nothing.
+class TransferJoin {
+ public:
+  explicit TransferJoin(std::span<const TransferRecord> transfers);
+  // The index of the connection's transfer record, or kNoTransfer. Starts
+  // asked in ascending order, as the log nearly always holds them, cost a
+  // step each; a start before the previous one is searched for.
+  std::uint32_t Find(DateTime connectionStart);
+
+ private:
+  std::vector<std::pair<DateTime, std::uint32_t>> byStart_;
+  std::size_t next_ = 0;  // the first entry not below the last start asked
+};
+
+// Find for every record of the log.
+std::vector<std::uint32_t> JoinTransfers(std::span<const LogRecord> log,
+                                         std::span<const TransferRecord> transfers);
+
+// Deletes the log under the writer's lock, so a connection being appended
+// is not lost with the unlinked file (the writer notices the unlink and
+// starts a new log). A read-only or missing log is a failure.
+Status DeleteLogFile(const std::string& path);
 
 std::string LogFilePath(std::string_view dataDir);
 std::string TransferFilePath(std::string_view dataDir);

@@ -1,6 +1,9 @@
 #include "storage/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,26 +29,58 @@ bool LockWithRetry(int fd, int operation, std::chrono::milliseconds patience) {
   }
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents,
-                   std::chrono::milliseconds lockPatience) {
-  contents.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  LockWithRetry(fd, LOCK_SH, lockPatience);
+StorageError ErrnoError(std::string_view what, const std::string& path, int error) {
+  StorageErrorCode code = StorageErrorCode::Io;
+  if (error == ENOENT || error == ENOTDIR) code = StorageErrorCode::NotFound;
+  if (error == EACCES || error == EPERM || error == EROFS) code = StorageErrorCode::ReadOnly;
+  if (error == ENOMEM || error == EFBIG) code = StorageErrorCode::TooLarge;
+  return {code, std::string(what) + " " + path + ": " + std::strerror(error)};
+}
+
+namespace {
+
+StorageError TooLargeError(const std::string& path) {
+  return {StorageErrorCode::TooLarge, "too large to read: " + path};
+}
+
+// Reads to the end in as few calls as the size from fstat allows; the file
+// may still grow or be a device without a size.
+Result<std::string> ReadOpenFile(int fd, const std::string& path, std::size_t maxBytes) {
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-    contents.resize(static_cast<std::size_t>(info.st_size));
-  }
+  const std::size_t expected =
+      ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  if (expected > maxBytes) return TooLargeError(path);
+  constexpr std::size_t kChunk = 65536;
+  std::string content;
   std::size_t done = 0;
-  while (done < contents.size()) {
-    const ssize_t n = ::read(fd, contents.data() + done, contents.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+  try {
+    content.resize(std::min(expected + 1, maxBytes + 1));
+    for (;;) {
+      if (done == content.size()) content.resize(std::min(done + std::max(done, kChunk), maxBytes + 1));
+      const ssize_t got = ::read(fd, content.data() + done, content.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return ErrnoError("cannot read", path, errno);
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+      if (done > maxBytes) return TooLargeError(path);
+    }
+  } catch (const std::bad_alloc&) {
+    return TooLargeError(path);
   }
-  contents.resize(done);
+  content.resize(done);
+  return content;
+}
+
+}  // namespace
+
+Result<std::string> ReadFileBytes(const std::string& path, const ReadOptions& options) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrnoError("cannot open", path, errno);
+  const bool locked = !options.sharedLock || LockWithRetry(fd, LOCK_SH, *options.sharedLock);
+  Result<std::string> content = StorageError{StorageErrorCode::Locked, "locked by a writer: " + path};
+  if (locked || !options.failWhenLocked) content = ReadOpenFile(fd, path, options.maxBytes);
   ::close(fd);  // releases the lock
-  return true;
+  return content;
 }
 
 bool WriteAllAt(int fd, const void* data, std::size_t size, off_t offset) {
@@ -67,11 +102,16 @@ void SyncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
+bool IsReadableFile(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
 bool IsReadOnlyFile(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
   constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-  return (info.st_mode & kAnyWrite) == 0 || ::access(path.c_str(), W_OK) != 0;
+  if ((info.st_mode & kAnyWrite) == 0) return true;
+  // A file deleted between the two looks is not read-only: the append
+  // creates it again.
+  return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
 }
 
 }  // namespace tarimetar

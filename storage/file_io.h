@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <sys/types.h>
 
-// Small POSIX file helpers shared by the connection log's reader, writer and
-// journal. Advisory locks are flock() locks: shared while reading, exclusive
-// while appending.
+#include "storage/result.h"
+
+// The POSIX file helpers under every stored format. Advisory locks are
+// flock() locks: shared while reading, exclusive while writing.
 namespace tarimetar {
 
 // dir + "/" + name; an empty dir means the current directory.
@@ -18,10 +20,23 @@ std::string JoinDataPath(std::string_view dir, std::string_view name);
 // Answers whether the lock was had.
 bool LockWithRetry(int fd, int operation, std::chrono::milliseconds patience);
 
-// Reads a whole file under a shared lock (waiting at most `lockPatience`,
-// then reading anyway). False when the file cannot be opened.
-bool ReadWholeFile(const std::string& path, std::string& contents,
-                   std::chrono::milliseconds lockPatience);
+// Larger files are not read unless the caller allows it: the settings files
+// are a few kilobytes, and a path to a device or a huge file must not
+// exhaust memory.
+inline constexpr std::size_t kMaxReadBytes = 64U << 20U;
+
+struct ReadOptions {
+  std::size_t maxBytes = kMaxReadBytes;
+  // Hold a shared lock while reading, waiting at most this long for a
+  // writer's; nothing: no lock.
+  std::optional<std::chrono::milliseconds> sharedLock;
+  // A lock not had in time fails the read (StorageErrorCode::Locked) instead
+  // of reading anyway.
+  bool failWhenLocked = false;
+};
+
+// The one whole-file reader: the file's bytes, or why they could not be read.
+Result<std::string> ReadFileBytes(const std::string& path, const ReadOptions& options = {});
 
 // pwrite() until every byte is written; false on an error.
 bool WriteAllAt(int fd, const void* data, std::size_t size, off_t offset);
@@ -29,6 +44,9 @@ bool WriteAllAt(int fd, const void* data, std::size_t size, off_t offset);
 // Flushes a directory so a created, renamed or removed entry survives a
 // power loss. Failures are ignored.
 void SyncDirectory(const std::string& dir);
+
+// True when this user may read the file.
+bool IsReadableFile(const std::string& path);
 
 // True when the file exists and cannot be written: no write permission bit
 // at all (the read-only attribute), or no write access for this user.

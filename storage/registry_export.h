@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/ports/settings_store.h"
+#include "storage/stored_value.h"
 
 // Registry export text: "REGEDIT4" (single-byte or UTF-8) or "Windows
 // Registry Editor Version 5.00" (UTF-16LE with a byte-order mark). Used for

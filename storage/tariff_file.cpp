@@ -134,19 +134,13 @@ void AppendLine(std::string& out, std::string_view line) {
   out.append("\r\n");
 }
 
-const std::string& CellText(const TariffTable& table, int slot, int typeIndex) {
-  static const std::string kEmpty;
-  const TariffCell* cell = table.Cell(slot, typeIndex);
-  return cell ? cell->text : kEmpty;
-}
-
-void AppendBlock(std::string& out, const TariffFileSource& source, int typeIndex) {
+void AppendBlock(std::string& out, const TariffFileType& type, std::size_t typeIndex) {
   AppendLine(out, "");
   AppendLine(out, "[" + std::to_string(typeIndex + 1) + "]");
-  AppendLine(out, source.typeNames[static_cast<std::size_t>(typeIndex)]);
-  for (int h = 0; h < kHourSlots; ++h) {
-    AppendLine(out, CellText(source.lengths, h, typeIndex));
-    AppendLine(out, CellText(source.prices, h, typeIndex));
+  AppendLine(out, type.name);
+  for (std::size_t h = 0; h < kHourSlots; ++h) {
+    AppendLine(out, type.lengths[h]);
+    AppendLine(out, type.prices[h]);
   }
 }
 
@@ -164,22 +158,6 @@ TariffFileContent ParseTariffFile(std::string_view bytes) {
   return content;
 }
 
-void ApplyTariffTypes(const TariffFileContent& content, Tariff& tariff) {
-  if (!content.hasConnections) return;
-  tariff.ConnectionTypes.clear();
-  tariff.ImpulseLengths.Clear();
-  tariff.ImpulsePrices.Clear();
-  for (const TariffFileType& type : content.types) {
-    tariff.ConnectionTypes.push_back(type.name);
-    for (int h = 0; h < kHourSlots; ++h) {
-      tariff.ImpulseLengths.Append(h, type.lengths[static_cast<std::size_t>(h)]);
-      tariff.ImpulsePrices.Append(h, type.prices[static_cast<std::size_t>(h)]);
-    }
-  }
-  const int count = static_cast<int>(tariff.ConnectionTypes.size());
-  if (tariff.CurrentType > count) tariff.CurrentType = count;
-}
-
 std::string FormatTariffFile(const TariffFileSource& source) {
   std::string out;
   AppendLine(out, kBanner);
@@ -191,8 +169,8 @@ std::string FormatTariffFile(const TariffFileSource& source) {
   AppendLine(out, "Version=3.5.0.0");
   AppendLine(out, "");
   AppendLine(out, "[Connections]");
-  AppendLine(out, "NumCon=" + std::to_string(source.lengths.Count(0)));
-  for (std::size_t i = 0; i < source.typeNames.size(); ++i) AppendBlock(out, source, static_cast<int>(i));
+  AppendLine(out, "NumCon=" + std::to_string(source.connectionCount));
+  for (std::size_t i = 0; i < source.types.size(); ++i) AppendBlock(out, source.types[i], i);
   AppendLine(out, "");
   AppendLine(out, "[Associations]");
   AppendLine(out, "NumAssociations=" + std::to_string(source.associations.size()));
@@ -205,8 +183,8 @@ std::string FormatTariffFile(const TariffFileSource& source) {
   return Utf8ToCp1250(out);
 }
 
-FileResult WriteTariffFile(const std::string& path, const TariffFileSource& source) {
-  if (IsReadOnlyFile(path)) return FileResult::Failure("read-only file: " + path);
+Status WriteTariffFile(const std::string& path, const TariffFileSource& source) {
+  if (IsReadOnlyFile(path)) return StorageError{StorageErrorCode::ReadOnly, "read-only file: " + path};
   return ReplaceFileAtomically(path, FormatTariffFile(source));
 }
 

@@ -7,7 +7,7 @@
 
 #include "storage/atomic_file.h"
 #include "storage/file_io.h"
-#include "domain/tariff.h"
+#include "storage/tariff_defaults.h"
 
 // The tariff file (.trf): the connection types with their 24 hourly impulse
 // lengths and prices, and the associations of dial-up entries with types.
@@ -65,29 +65,21 @@ std::vector<std::string> TariffFileLines(std::string_view bytes);
 // the counts written in it.
 TariffFileContent ParseTariffFile(std::string_view bytes);
 
-// Replaces the names and the live tables with the types read (tables
-// normalised to the local decimal separator) and clamps the current type to
-// the number of types. Leaves the tariff alone when no NumCon line was read.
-void ApplyTariffTypes(const TariffFileContent& content, Tariff& tariff);
-
-// What the writer writes: the single impulse price text, one block per type
-// name with the entries of the two tables, and the association rows.
+// What the writer writes: the single impulse price text, the NumCon value
+// and one block per type, and the association rows.
 struct TariffFileSource {
   std::string_view impulseCost;
-  const std::vector<std::string>& typeNames;
-  const TariffTable& lengths;
-  const TariffTable& prices;
+  std::size_t connectionCount;
+  const std::vector<TariffFileType>& types;
   const std::vector<TariffAssociation>& associations;
 };
 
-// The file's bytes: Windows-1250, CR LF. NumCon is the number of entries in
-// slot 0 of the lengths table; a table entry missing for a named type is
-// written as an empty line so that every block keeps its 50 lines.
+// The file's bytes: Windows-1250, CR LF.
 std::string FormatTariffFile(const TariffFileSource& source);
 
 // Writes the file atomically (see ReplaceFileAtomically). A read-only file
 // is left untouched and reported as a failure.
-FileResult WriteTariffFile(const std::string& path, const TariffFileSource& source);
+Status WriteTariffFile(const std::string& path, const TariffFileSource& source);
 
 // The single impulse price as the file and the options dialog show it: the
 // shortest decimal that reads back as the same number, with the local

@@ -1,11 +1,8 @@
 // The text export and printout of the consumption report.
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "common/codepage.h"
-#include "storage/file_io.h"
+#include "storage/atomic_file.h"
 #include "domain/consumption/consumption_model.h"
 
 namespace tarimetar {
@@ -70,19 +67,6 @@ std::string Encode(const std::u32string& text) {
   return out;
 }
 
-bool WriteReplacing(const std::string& path, const std::string& contents) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const bool written = WriteAllAt(fd, contents.data(), contents.size(), 0) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> ConsumptionModel::ExportLines(ExportTarget target, DateTime today) const {
@@ -118,7 +102,7 @@ bool ConsumptionModel::SaveTextExport(std::string_view dataDir, DateTime today) 
     contents += Utf8ToCp1250(line);
     contents += "\r\n";
   }
-  return WriteReplacing(JoinDataPath(dataDir, kExportFileName), contents);
+  return ReplaceFileAtomically(JoinDataPath(dataDir, kExportFileName), contents).ok();
 }
 
 }  // namespace tarimetar

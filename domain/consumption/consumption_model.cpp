@@ -2,19 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <unordered_map>
 
 #include "common/codepage.h"
-#include "storage/file_io.h"
 
 namespace tarimetar {
 namespace {
 
-constexpr std::uint32_t kNone = UINT32_MAX;
-constexpr auto kDeleteLockPatience = std::chrono::milliseconds(500);
 constexpr double kMinutesPerDay = 24.0 * 60.0;
 constexpr std::string_view kDateLine = "==========";
 constexpr std::string_view kNameLine = "====================";
@@ -50,13 +44,13 @@ ConsumptionModel::ConsumptionModel(const TextSource& texts, ReportFormat format)
     : texts_(texts), format_(std::move(format)) {}
 
 bool ConsumptionModel::Load(std::string_view dataDir) {
-  RecordFile<TransferRecord> transfers = ReadTransferFile(TransferFilePath(dataDir));
-  RecordFile<LogRecord> log = ReadLogFile(LogFilePath(dataDir));
-  if (!log.exists) {
+  auto transfers = ReadTransferFile(TransferFilePath(dataDir)).value_or({});
+  auto log = ReadLogFile(LogFilePath(dataDir));
+  if (!log) {
     Clear();
     return false;
   }
-  Build(std::move(log.records), std::move(transfers.records));
+  Build(std::move(log->records), std::move(transfers.records));
   return true;
 }
 
@@ -82,24 +76,7 @@ void ConsumptionModel::Clear() {
   totals_ = {};
 }
 
-// Each record gets the first transfer record whose start equals its own.
-void ConsumptionModel::JoinTransfers() {
-  std::vector<std::pair<double, std::uint32_t>> byStart;
-  byStart.reserve(transfers_.size());
-  for (std::size_t i = 0; i < transfers_.size(); ++i) {
-    if (!std::isnan(transfers_[i].start)) {
-      byStart.emplace_back(transfers_[i].start, static_cast<std::uint32_t>(i));
-    }
-  }
-  // The file is in the order connections ended, so it is nearly always sorted.
-  if (!std::is_sorted(byStart.begin(), byStart.end())) std::sort(byStart.begin(), byStart.end());
-  transferOf_.assign(records_.size(), kNone);
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    const double start = records_[i].start;
-    const auto it = std::lower_bound(byStart.begin(), byStart.end(), std::pair{start, 0u});
-    if (it != byStart.end() && it->first == start) transferOf_[i] = it->second;
-  }
-}
+void ConsumptionModel::JoinTransfers() { transferOf_ = tarimetar::JoinTransfers(records_, transfers_); }
 
 // Names repeat (one per connection type), so each distinct one is converted once.
 void ConsumptionModel::DecodeNames() {
@@ -219,22 +196,14 @@ std::array<std::pair<std::string, std::string>, kTotalsRows> ConsumptionModel::T
 }
 
 bool ConsumptionModel::DeleteLog(std::string_view dataDir) {
-  const std::string path = LogFilePath(dataDir);
-  if (IsReadOnlyFile(path)) return false;
-  // Under the writer's lock, so a connection being appended is not lost with
-  // the unlinked file (the writer notices the unlink and starts a new log).
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  LockWithRetry(fd, LOCK_EX, kDeleteLockPatience);
-  const bool deleted = ::unlink(path.c_str()) == 0;
-  ::close(fd);
+  const bool deleted = DeleteLogFile(LogFilePath(dataDir)).ok();
   if (deleted) Clear();
   return deleted;
 }
 
 const TransferRecord* ConsumptionModel::TransferFor(std::size_t recordIndex) const {
   const std::uint32_t t = transferOf_[recordIndex];
-  return t == kNone ? nullptr : &transfers_[t];
+  return t == kNoTransfer ? nullptr : &transfers_[t];
 }
 
 const std::string& ConsumptionModel::NameUtf8(std::size_t recordIndex) const {

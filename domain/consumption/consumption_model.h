@@ -98,7 +98,7 @@ class ConsumptionModel {
   bool hasLog_ = false;
   std::vector<LogRecord> records_;
   std::vector<TransferRecord> transfers_;
-  std::vector<std::uint32_t> transferOf_;  // per record; kNone when none
+  std::vector<std::uint32_t> transferOf_;  // per record; kNoTransfer when none
   std::vector<std::string> names_;         // distinct names, UTF-8
   std::vector<std::uint32_t> nameOf_;      // per record
   std::vector<MonthBlock> months_;

@@ -77,7 +77,7 @@ std::string FirstCharacters(std::string_view utf8, std::size_t count) {
   return std::string(utf8);
 }
 
-double QuantityValue(const _ConnectionPeriod& e, int quantity, bool roundKilobytes) {
+double QuantityValue(const PeriodTotals& e, int quantity, bool roundKilobytes) {
   switch (quantity) {
     case 0: return e.Time * 24;
     case 1: return e.Cost;
@@ -177,7 +177,7 @@ ChartSeries* TStatistics::NewSeries(SeriesClass seriesClass) {
 // number of points before it.
 void TStatistics::AddTypePoints(ChartSeries& series) {
   for (const std::string& name : selectedNames_) {
-    const _ConnectionPeriod* e = container_.GetByConnections(name.c_str());
+    const PeriodTotals* e = container_.GetByConnections(name.c_str());
     if (e == nullptr) continue;
     series.points.push_back({QuantityValue(*e, quantity_, true), Cp1250ToUtf8(name),
                              PaletteColour(series.points.size())});
@@ -231,7 +231,7 @@ bool TStatistics::BuildOverBuckets(const std::vector<Bucket>& buckets, Lookup lo
     const std::string& name = selectedNames_[k];
     series->title = Cp1250ToUtf8(name);
     for (const Bucket& bucket : buckets) {
-      const _ConnectionPeriod* e = (container_.*lookup)(name.c_str(), bucket.index);
+      const PeriodTotals* e = (container_.*lookup)(name.c_str(), bucket.index);
       series->points.push_back({e != nullptr ? QuantityValue(*e, quantity_, false) : 0.0,
                                 bucket.label, PaletteColour(k)});
     }

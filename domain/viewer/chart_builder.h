@@ -78,7 +78,7 @@ class TStatistics {
     int index;
     std::string label;
   };
-  using Lookup = _ConnectionPeriod* (STRConnectionCont::*)(const char*, int);
+  using Lookup = PeriodTotals* (STRConnectionCont::*)(const char*, int);
 
   ChartSeries* NewSeries(SeriesClass seriesClass);
   void AddTypePoints(ChartSeries& series);
@@ -110,7 +110,7 @@ class TStatistics {
 // The value a quantity shows for an accumulator. Kilobytes are rounded half
 // up when roundKilobytes (the chart by type), truncated otherwise. The
 // averages are 0 for an accumulator without time.
-double QuantityValue(const _ConnectionPeriod& e, int quantity, bool roundKilobytes);
+double QuantityValue(const PeriodTotals& e, int quantity, bool roundKilobytes);
 
 // The first `count` characters of a UTF-8 text.
 std::string FirstCharacters(std::string_view utf8, std::size_t count);

@@ -12,7 +12,7 @@ void CopyName(char* buffer, std::size_t size, std::string_view text) {
   std::memset(buffer + length, 0, size - length);
 }
 
-void _Connection::SetName(std::string_view name) {
+void ConnectionRecord::SetName(std::string_view name) {
   CopyName(Name, sizeof Name, name.substr(0, kConnectionNameBytes));
 }
 

@@ -15,7 +15,7 @@ inline constexpr std::size_t kConnectionNameBytes = 20;
 inline constexpr std::uint32_t kNoNameId = std::numeric_limits<std::uint32_t>::max();
 
 // One logged connection.
-struct _Connection {
+struct ConnectionRecord {
   DateTime Start = 0;
   DateTime End = 0;
   double Cost = 0;
@@ -34,16 +34,8 @@ struct _Connection {
   void SetName(std::string_view name);
 };
 
-// One record of the transfer file, keyed by the start of its connection.
-struct _ConnectionStt {
-  DateTime Start = 0;
-  std::uint32_t Received = 0;
-  std::uint32_t Sent = 0;
-  std::uint32_t Speed = 0;
-};
-
 // One entry of the container's name list.
-struct _ConnName {
+struct ConnectionName {
   char Name[32] = {};
 
   std::string_view NameView() const { return Name; }

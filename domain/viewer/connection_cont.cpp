@@ -57,7 +57,7 @@ void STRConnectionCont::Recompute() {
   byHours_.SetPeriod(periodStart_, periodEnd_);
   const ConnectionRange range = GetPeriodRange();
   for (std::size_t i = range.first; i < range.last; ++i) {
-    const _Connection* connection = &connections_[i];
+    const ConnectionRecord* connection = &connections_[i];
     byConnections_.Add(connection);
     byDays_.Add(connection);
     byDaysPeriod_.Add(connection);
@@ -74,10 +74,10 @@ ConnectionRange STRConnectionCont::GetPeriodRange() const {
   const auto end = connections_.end();
   const double margin = longestConnection_ + 1 + std::fabs(periodStart_) * 1e-12;
   auto first = std::lower_bound(begin, end, periodStart_ - margin,
-                                [](const _Connection& c, DateTime t) { return c.Start < t; });
-  first = std::find_if(first, end, [this](const _Connection& c) { return c.End > periodStart_; });
+                                [](const ConnectionRecord& c, DateTime t) { return c.Start < t; });
+  first = std::find_if(first, end, [this](const ConnectionRecord& c) { return c.End > periodStart_; });
   const auto last = std::upper_bound(begin, end, periodEnd_,
-                                     [](DateTime t, const _Connection& c) { return t < c.Start; });
+                                     [](DateTime t, const ConnectionRecord& c) { return t < c.Start; });
   ConnectionRange range;
   range.first = static_cast<std::size_t>(first - begin);
   // An end before the start yields an empty range, never a reversed one.
@@ -85,19 +85,19 @@ ConnectionRange STRConnectionCont::GetPeriodRange() const {
   return range;
 }
 
-_ConnectionPeriod* STRConnectionCont::GetByConnections(const char* name) {
+PeriodTotals* STRConnectionCont::GetByConnections(const char* name) {
   return byConnections_.Get(name);
 }
 
-_ConnectionPeriod* STRConnectionCont::GetByDays(const char* name, int weekday) {
+PeriodTotals* STRConnectionCont::GetByDays(const char* name, int weekday) {
   return byDays_.Get(name, weekday);
 }
 
-_ConnectionPeriod* STRConnectionCont::GetByDaysPeriod(const char* name, int day) {
+PeriodTotals* STRConnectionCont::GetByDaysPeriod(const char* name, int day) {
   return byDaysPeriod_.Get(name, day);
 }
 
-_ConnectionPeriod* STRConnectionCont::GetByHours(const char* name, int hour) {
+PeriodTotals* STRConnectionCont::GetByHours(const char* name, int hour) {
   return byHours_.Get(name, hour);
 }
 
@@ -110,7 +110,7 @@ void STRConnectionCont::SetClock(std::function<DateTime()> now) {
 }
 
 std::size_t STRConnectionCont::MemoryBytes() const {
-  return connections_.capacity() * sizeof(_Connection) + names_.capacity() * sizeof(_ConnName);
+  return connections_.capacity() * sizeof(ConnectionRecord) + names_.capacity() * sizeof(ConnectionName);
 }
 
 }  // namespace tarimetar

@@ -65,12 +65,12 @@ class STRConnectionCont {
 
   // The accumulator of a type (nullptr = all types summed) in a bucket, or
   // nullptr. Valid until the next Load or SetPeriod.
-  _ConnectionPeriod* GetByConnections(const char* name);
-  _ConnectionPeriod* GetByDays(const char* name, int weekday);    // 1..7
-  _ConnectionPeriod* GetByDaysPeriod(const char* name, int day);  // 0..31
-  _ConnectionPeriod* GetByHours(const char* name, int hour);      // 0..23
+  PeriodTotals* GetByConnections(const char* name);
+  PeriodTotals* GetByDays(const char* name, int weekday);    // 1..7
+  PeriodTotals* GetByDaysPeriod(const char* name, int day);  // 0..31
+  PeriodTotals* GetByHours(const char* name, int hour);      // 0..23
 
-  std::span<const _Connection> Connections() const { return connections_; }
+  std::span<const ConnectionRecord> Connections() const { return connections_; }
   const StatisticsByConnections& ByConnections() const { return byConnections_; }
   const StatisticsByDays& ByDays() const { return byDays_; }
   const StatisticsByDaysPeriod& ByDaysPeriod() const { return byDaysPeriod_; }
@@ -93,10 +93,9 @@ class STRConnectionCont {
   void MergeTransfers(std::span<const TransferRecord> records);
   void Recompute();
 
-  std::vector<_Connection> connections_;
-  std::vector<_ConnName> names_;
-  std::vector<_ConnectionStt> transferSet_;  // only within Load
-  double longestConnection_ = 0;             // days, for finding the period range
+  std::vector<ConnectionRecord> connections_;
+  std::vector<ConnectionName> names_;
+  double longestConnection_ = 0;  // days, for finding the period range
   DateTime periodStart_ = 0;
   DateTime periodEnd_ = 0;
   StatisticsByConnections byConnections_;

@@ -1,55 +1,27 @@
 // Loading the connection log and the transfer file into STRConnectionCont.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <numeric>
 #include <unordered_map>
 
 #include "storage/connection_log.h"
-#include "storage/file_io.h"
 #include "domain/viewer/connection_cont.h"
 
 namespace tarimetar {
 namespace {
 
-// An open descriptor holding a shared lock on a file, released on close.
-class SharedLock {
- public:
-  SharedLock(const std::string& path, std::chrono::milliseconds patience)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    held_ = fd_ >= 0 && LockWithRetry(fd_, LOCK_SH, patience);
-  }
-  ~SharedLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  SharedLock(const SharedLock&) = delete;
-  SharedLock& operator=(const SharedLock&) = delete;
-
-  bool Held() const { return held_; }
-
- private:
-  int fd_;
-  bool held_ = false;
-};
-
 // Reads a record file while holding a shared lock on it, so the counter
 // cannot append meanwhile. A file that is missing, cannot be opened, stays
-// locked by a writer, or cannot be read into memory comes back with
-// exists = false.
+// locked by a writer, or cannot be read into memory comes back as an error.
 template <typename Record>
-RecordFile<Record> ReadLocked(const std::string& path, std::chrono::milliseconds patience,
-                              RecordFile<Record> (*read)(const std::string&)) {
-  if (path.empty()) return {};
-  const SharedLock lock(path, patience);
-  if (!lock.Held()) return {};
+Result<RecordFile<Record>> ReadLocked(
+    const std::string& path, std::chrono::milliseconds patience,
+    Result<RecordFile<Record>> (*read)(const std::string&, const ReadOptions&)) {
+  if (path.empty()) return StorageError{StorageErrorCode::NotFound, "no file name"};
   try {
-    return read(path);
+    return read(path, RecordFileReading(patience, true));
   } catch (const std::bad_alloc&) {
-    return {};
+    return StorageError{StorageErrorCode::TooLarge, "too large to read: " + path};
   }
 }
 
@@ -69,8 +41,8 @@ void SortByStart(std::vector<T>& items) {
   }
 }
 
-_Connection ToConnection(const LogRecord& record) {
-  _Connection c;
+ConnectionRecord ToConnection(const LogRecord& record) {
+  ConnectionRecord c;
   c.Start = record.start;
   c.End = record.end;
   c.Cost = record.cost;
@@ -86,24 +58,23 @@ bool STRConnectionCont::Load(const std::string& logFile, const std::string& tran
   if (logFile.empty() || !(maxHours > 0)) return false;
   const double limitDays = maxHours / 24;
   {
-    const RecordFile<LogRecord> log = ReadLocked(logFile, lockPatience_, ReadLogFile);
-    if (log.exists) {
-      if (!HasWholeRecords(log)) return false;
-      ReplaceConnections(log.records, limitDays);
+    const auto log = ReadLocked(logFile, lockPatience_, ReadLogFile);
+    if (log) {
+      if (!HasWholeRecords(*log)) return false;
+      ReplaceConnections(log->records, limitDays);
     }
   }
-  const RecordFile<TransferRecord> transfers =
-      ReadLocked(transferFile, lockPatience_, ReadTransferFile);
-  if (!transfers.exists) return true;
-  if (!HasWholeRecords(transfers)) return false;
-  MergeTransfers(transfers.records);
+  const auto transfers = ReadLocked(transferFile, lockPatience_, ReadTransferFile);
+  if (!transfers) return true;
+  if (!HasWholeRecords(*transfers)) return false;
+  MergeTransfers(transfers->records);
   return true;
 }
 
 // Keeps the connections longer than 0 and shorter than the limit in whole
 // days, ordered by start.
 void STRConnectionCont::ReplaceConnections(std::span<const LogRecord> records, double limitDays) {
-  std::vector<_Connection>().swap(connections_);
+  std::vector<ConnectionRecord>().swap(connections_);
   connections_.reserve(records.size());
   longestConnection_ = 0;
   for (const LogRecord& record : records) {
@@ -124,7 +95,7 @@ void STRConnectionCont::RebuildNames() {
   std::vector<std::string_view> distinct;
   std::string_view previousName;
   std::uint32_t previousId = kNoNameId;
-  for (_Connection& c : connections_) {
+  for (ConnectionRecord& c : connections_) {
     const std::string_view name = c.NameView();
     if (previousId == kNoNameId || name != previousName) {
       const auto [it, added] =
@@ -140,37 +111,28 @@ void STRConnectionCont::RebuildNames() {
   std::sort(order.begin(), order.end(),
             [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
   std::vector<std::uint32_t> rank(distinct.size());
-  names_.assign(distinct.size(), _ConnName{});
+  names_.assign(distinct.size(), ConnectionName{});
   for (std::uint32_t position = 0; position < order.size(); ++position) {
     rank[order[position]] = position;
     CopyName(names_[position].Name, sizeof names_[position].Name, distinct[order[position]]);
   }
-  for (_Connection& c : connections_) c.NameId = rank[c.NameId];
+  for (ConnectionRecord& c : connections_) c.NameId = rank[c.NameId];
 }
 
 // Joins the transfer records to the connections by exactly equal start; of
 // records with equal starts the first in the file counts. Connections with
 // an implausible byte count are then dropped (their names stay listed).
 void STRConnectionCont::MergeTransfers(std::span<const TransferRecord> records) {
-  transferSet_.clear();
-  transferSet_.reserve(records.size());
-  for (const TransferRecord& record : records) {
-    if (std::isnan(record.start)) continue;  // equals no start
-    transferSet_.push_back({record.start, record.received, record.sent, record.speed});
-  }
-  SortByStart(transferSet_);
-  std::size_t next = 0;
-  for (_Connection& c : connections_) {
-    while (next < transferSet_.size() && transferSet_[next].Start < c.Start) ++next;
-    if (next < transferSet_.size() && transferSet_[next].Start == c.Start) {
-      c.Received = transferSet_[next].Received;
-      c.Sent = transferSet_[next].Sent;
-      c.Speed = transferSet_[next].Speed;
-    }
+  TransferJoin join(records);
+  for (ConnectionRecord& c : connections_) {
+    const std::uint32_t t = join.Find(c.Start);
+    if (t == kNoTransfer) continue;
+    c.Received = records[t].received;
+    c.Sent = records[t].sent;
+    c.Speed = records[t].speed;
   }
   std::erase_if(connections_,
-                [](const _Connection& c) { return c.Received > kMaxTransferReceived; });
-  std::vector<_ConnectionStt>().swap(transferSet_);
+                [](const ConnectionRecord& c) { return c.Received > kMaxTransferReceived; });
 }
 
 }  // namespace tarimetar

@@ -8,6 +8,9 @@ namespace tarimetar {
 namespace {
 
 constexpr double kHour = 1.0 / 24;
+// Connections are split at the exact hour and day boundaries of the stored
+// values, not at the clock's rounded ones.
+constexpr TimeRounding kBoundaries = TimeRounding::Truncate;
 
 // Truncation toward zero into a 32-bit field. Values beyond the field (a
 // share a hair above 1 of a figure near the limit) saturate instead of
@@ -27,8 +30,8 @@ std::int32_t WrappingSum(std::int32_t a, std::int32_t b) {
 }
 
 // A piece of d from `from` to `to` carrying `share` of d's amounts.
-_Connection MakePiece(const _Connection& d, DateTime from, DateTime to, double share) {
-  _Connection piece = d;
+ConnectionRecord MakePiece(const ConnectionRecord& d, DateTime from, DateTime to, double share) {
+  ConnectionRecord piece = d;
   piece.Start = from;
   piece.End = to;
   piece.Cost = d.Cost * share;
@@ -45,8 +48,8 @@ constexpr std::uint32_t kDenseNameIds = 4096;
 
 // --- TotalsByConnections ---------------------------------------------------
 
-void TotalsByConnections::Add(const _Connection& x) {
-  _ConnectionPeriod& e = AccumulatorFor(x);
+void TotalsByConnections::Add(const ConnectionRecord& x) {
+  PeriodTotals& e = AccumulatorFor(x);
   e.Time += x.End - x.Start;
   e.Cost += x.Cost;
   e.Impulses = WrappingSum(e.Impulses, x.Impulses);
@@ -55,10 +58,10 @@ void TotalsByConnections::Add(const _Connection& x) {
   ++e.Count;
 }
 
-_ConnectionPeriod* TotalsByConnections::Find(const char* name) {
+PeriodTotals* TotalsByConnections::Find(const char* name) {
   if (name == nullptr) return nullptr;
   const std::string_view wanted(name);
-  for (_ConnectionPeriod& e : items_) {
+  for (PeriodTotals& e : items_) {
     if (e.NameView() == wanted) return &e;
   }
   return nullptr;
@@ -67,12 +70,12 @@ _ConnectionPeriod* TotalsByConnections::Find(const char* name) {
 // A connection with a name id is found through the id: ids are unique per
 // name, so a new id is a new name unless a connection without an id has
 // added that name before.
-_ConnectionPeriod& TotalsByConnections::AccumulatorFor(const _Connection& x) {
+PeriodTotals& TotalsByConnections::AccumulatorFor(const ConnectionRecord& x) {
   if (x.NameId == kNoNameId) anonymous_ = true;
   if (const std::int32_t* item = ItemOfNameId(x.NameId)) {
     return items_[static_cast<std::size_t>(*item)];
   }
-  _ConnectionPeriod* e = anonymous_ ? Find(x.Name) : nullptr;
+  PeriodTotals* e = anonymous_ ? Find(x.Name) : nullptr;
   if (e == nullptr) {
     e = &items_.emplace_back();
     CopyName(e->Name, sizeof e->Name, x.NameView());
@@ -107,25 +110,7 @@ void StatisticsBase::SetPeriod(DateTime start, DateTime end) {
   Reset();
 }
 
-int StatisticsBase::HourOf(DateTime t) {
-  const double product = (t - Trunc(t)) * 24;
-  return std::isfinite(product) ? static_cast<int>(Trunc(product)) : -1;
-}
-
-int StatisticsBase::DayOfWeek(DateTime t) {
-  // Day 0, 1899-12-30, was a Saturday.
-  const double day = Trunc(t);
-  double remainder = 0;
-  if (std::fabs(day) < 2147483647.0) {
-    remainder = static_cast<double>(static_cast<std::int64_t>(day) % 7);
-  } else if (std::isfinite(day)) {
-    remainder = std::fmod(day, 7.0);
-  }
-  if (remainder < 0) remainder += 7;
-  return (static_cast<int>(remainder) + 6) % 7 + 1;
-}
-
-bool StatisticsBase::Clip(const _Connection& x, _Connection& d) const {
+bool StatisticsBase::Clip(const ConnectionRecord& x, ConnectionRecord& d) const {
   if (x.Start > periodEnd_ || x.End < periodStart_) return false;
   d = x;
   if (d.Start < periodStart_) d.Start = periodStart_;
@@ -133,10 +118,10 @@ bool StatisticsBase::Clip(const _Connection& x, _Connection& d) const {
   return true;
 }
 
-_ConnectionPeriod* StatisticsBase::GetFrom(TotalsByConnections& bucket, const char* name) {
+PeriodTotals* StatisticsBase::GetFrom(TotalsByConnections& bucket, const char* name) {
   if (name != nullptr) return bucket.Find(name);
-  totals_ = _ConnectionPeriod{};
-  for (const _ConnectionPeriod& e : bucket.Items()) {
+  totals_ = PeriodTotals{};
+  for (const PeriodTotals& e : bucket.Items()) {
     totals_.Time += e.Time;
     totals_.Cost += e.Cost;
     totals_.Impulses = WrappingSum(totals_.Impulses, e.Impulses);
@@ -157,7 +142,7 @@ void BucketStatistics::Reset() {
   buckets_.resize(count);
 }
 
-_ConnectionPeriod* BucketStatistics::Get(const char* name, int index) {
+PeriodTotals* BucketStatistics::Get(const char* name, int index) {
   TotalsByConnections* bucket = BucketAt(index);
   return bucket != nullptr ? GetFrom(*bucket, name) : nullptr;
 }
@@ -167,11 +152,11 @@ TotalsByConnections* BucketStatistics::BucketAt(double index) {
   return &buckets_[static_cast<std::size_t>(index)];
 }
 
-void BucketStatistics::AddWhole(double index, const _Connection& d) {
+void BucketStatistics::AddWhole(double index, const ConnectionRecord& d) {
   if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(d);
 }
 
-void BucketStatistics::AddPiece(double index, const _Connection& d, DateTime from, DateTime to,
+void BucketStatistics::AddPiece(double index, const ConnectionRecord& d, DateTime from, DateTime to,
                                 double share) {
   if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(MakePiece(d, from, to, share));
 }
@@ -179,7 +164,7 @@ void BucketStatistics::AddPiece(double index, const _Connection& d, DateTime fro
 // Connections are shorter than a day, so a clipped one crosses at most one
 // midnight: m, the whole part of its end.
 template <typename IndexOf>
-void BucketStatistics::AddSplitAtMidnight(const _Connection& d, IndexOf indexOf) {
+void BucketStatistics::AddSplitAtMidnight(const ConnectionRecord& d, IndexOf indexOf) {
   if (Trunc(d.Start) == Trunc(d.End)) {
     AddWhole(indexOf(d.Start), d);
     return;
@@ -194,38 +179,38 @@ void BucketStatistics::AddSplitAtMidnight(const _Connection& d, IndexOf indexOf)
 
 void StatisticsByConnections::Reset() { totals_ = TotalsByConnections(); }
 
-void StatisticsByConnections::Add(const _Connection* x) {
-  _Connection d;
+void StatisticsByConnections::Add(const ConnectionRecord* x) {
+  ConnectionRecord d;
   if (x != nullptr && Clip(*x, d)) totals_.Add(d);
 }
 
-_ConnectionPeriod* StatisticsByConnections::Get(const char* name) { return GetFrom(totals_, name); }
+PeriodTotals* StatisticsByConnections::Get(const char* name) { return GetFrom(totals_, name); }
 
-void StatisticsByDays::Add(const _Connection* x) {
-  _Connection d;
+void StatisticsByDays::Add(const ConnectionRecord* x) {
+  ConnectionRecord d;
   if (x == nullptr || !Clip(*x, d)) return;
-  AddSplitAtMidnight(d, [](DateTime t) { return static_cast<double>(DayOfWeek(t)); });
+  AddSplitAtMidnight(d, [](DateTime t) { return static_cast<double>(DayOfWeek(t, kBoundaries)); });
 }
 
 double StatisticsByDaysPeriod::DayIndex(DateTime t) const {
   return Trunc(t) - Trunc(PeriodStart());
 }
 
-void StatisticsByDaysPeriod::Add(const _Connection* x) {
-  _Connection d;
+void StatisticsByDaysPeriod::Add(const ConnectionRecord* x) {
+  ConnectionRecord d;
   if (x == nullptr || DayIndex(x->Start) > 31 || !Clip(*x, d)) return;
   AddSplitAtMidnight(d, [this](DateTime t) { return DayIndex(t); });
 }
 
-_ConnectionPeriod* StatisticsByDaysPeriod::Get(const char* name, int index) {
+PeriodTotals* StatisticsByDaysPeriod::Get(const char* name, int index) {
   return index > 31 ? nullptr : BucketStatistics::Get(name, index);
 }
 
-void StatisticsByHours::Add(const _Connection* x) {
-  _Connection d;
+void StatisticsByHours::Add(const ConnectionRecord* x) {
+  ConnectionRecord d;
   if (x == nullptr || !Clip(*x, d)) return;
-  const int startHour = HourOf(d.Start);
-  if (Trunc(d.Start) == Trunc(d.End) && startHour == HourOf(d.End)) {
+  const int startHour = HourOf(d.Start, kBoundaries);
+  if (Trunc(d.Start) == Trunc(d.End) && startHour == HourOf(d.End, kBoundaries)) {
     AddWhole(startHour, d);
     return;
   }
@@ -235,8 +220,8 @@ void StatisticsByHours::Add(const _Connection* x) {
 // How many hour pieces d is cut into. A connection that crosses midnight is
 // cut into every clock hour it touches, also when it lasts more than 22
 // hours and ends in, or just before, the clock hour it began in.
-double StatisticsByHours::PieceCount(const _Connection& d) {
-  double n = HourOf(d.End) - HourOf(d.Start) + 1;
+double StatisticsByHours::PieceCount(const ConnectionRecord& d) {
+  double n = HourOf(d.End, kBoundaries) - HourOf(d.Start, kBoundaries) + 1;
   const double midnightsCrossed = Trunc(d.End) - Trunc(d.Start);
   if (midnightsCrossed >= 1) return n + 24 * midnightsCrossed;
   return n < 0 ? n + 24 : n;
@@ -252,11 +237,11 @@ double StatisticsByHours::PieceCount(const _Connection& d) {
 // before, also ends or begins its piece there. (Taken from start * 24
 // instead, such a start would get a first piece reaching a whole hour past
 // its connection's end.)
-void StatisticsByHours::AddHourPieces(const _Connection& d) {
+void StatisticsByHours::AddHourPieces(const ConnectionRecord& d) {
   const double length = d.End - d.Start;
-  const double startHour = HourOf(d.Start);
+  const double startHour = HourOf(d.Start, kBoundaries);
   const double firstClockHour = Trunc(d.Start) * 24 + startHour;
-  const double lastClockHour = Trunc(d.End) * 24 + HourOf(d.End);
+  const double lastClockHour = Trunc(d.End) * 24 + HourOf(d.End, kBoundaries);
   const double n = PieceCount(d);
   for (double i = 0; i < n; ++i) {
     const double bucket = std::fmod(startHour + i, 24.0);

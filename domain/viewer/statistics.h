@@ -20,7 +20,7 @@
 namespace tarimetar {
 
 // The figures of one connection type in one bucket.
-struct _ConnectionPeriod {
+struct PeriodTotals {
   char Name[24] = {};
   double Time = 0;  // days
   double Cost = 0;
@@ -42,19 +42,19 @@ class TotalsByConnections {
   TotalsByConnections(TotalsByConnections&&) = default;
   TotalsByConnections& operator=(TotalsByConnections&&) = default;
 
-  void Add(const _Connection& x);
+  void Add(const ConnectionRecord& x);
   // The accumulator whose name equals `name` byte for byte; nullptr for none
   // or for a null name.
-  _ConnectionPeriod* Find(const char* name);
-  std::span<const _ConnectionPeriod> Items() const { return items_; }
+  PeriodTotals* Find(const char* name);
+  std::span<const PeriodTotals> Items() const { return items_; }
   bool Empty() const { return items_.empty(); }
 
  private:
-  _ConnectionPeriod& AccumulatorFor(const _Connection& x);
+  PeriodTotals& AccumulatorFor(const ConnectionRecord& x);
   const std::int32_t* ItemOfNameId(std::uint32_t id) const;
   void RememberNameId(std::uint32_t id, std::int32_t item);
 
-  std::vector<_ConnectionPeriod> items_;
+  std::vector<PeriodTotals> items_;
   // Accumulator index by the connections' name ids (-1 = not seen yet):
   // small ids in a vector, the rare large ones in a map.
   std::vector<std::int32_t> denseItems_;
@@ -76,24 +76,17 @@ class StatisticsBase {
   DateTime PeriodStart() const { return periodStart_; }
   DateTime PeriodEnd() const { return periodEnd_; }
 
-  // The hour of the day, 0..23, as the whole part of the day fraction times
-  // 24 formed in double precision: an instant stored a hair below a full hour
-  // counts to the hour before. Negative for date-times before 1899-12-30.
-  static int HourOf(DateTime t);
-  // 1 = Sunday ... 7 = Saturday, of the day t falls on (proleptic Gregorian).
-  static int DayOfWeek(DateTime t);
-
  protected:
   // False when x lies wholly outside the period; otherwise d is x with its
   // times limited to the period.
-  bool Clip(const _Connection& x, _Connection& d) const;
+  bool Clip(const ConnectionRecord& x, ConnectionRecord& d) const;
   // nullptr = every accumulator of the bucket summed into Totals.
-  _ConnectionPeriod* GetFrom(TotalsByConnections& bucket, const char* name);
+  PeriodTotals* GetFrom(TotalsByConnections& bucket, const char* name);
 
  private:
   DateTime periodStart_ = 0;
   DateTime periodEnd_ = 0;
-  _ConnectionPeriod totals_;
+  PeriodTotals totals_;
 };
 
 // A statistics kind over a vector of buckets.
@@ -105,17 +98,17 @@ class BucketStatistics : public StatisticsBase {
   std::size_t BucketCount() const { return buckets_.size(); }
   const TotalsByConnections& Bucket(std::size_t index) const { return buckets_[index]; }
   // nullptr when the index names no bucket.
-  _ConnectionPeriod* Get(const char* name, int index);
+  PeriodTotals* Get(const char* name, int index);
 
  protected:
   // Adds a piece of d (its times and share) to a bucket; an index outside
   // the buckets adds nothing.
-  void AddPiece(double index, const _Connection& d, DateTime from, DateTime to, double share);
+  void AddPiece(double index, const ConnectionRecord& d, DateTime from, DateTime to, double share);
   // Adds d whole to a bucket; an index outside the buckets adds nothing.
-  void AddWhole(double index, const _Connection& d);
+  void AddWhole(double index, const ConnectionRecord& d);
   // d whole to the bucket of its start, or split at the midnight it crosses.
   template <typename IndexOf>
-  void AddSplitAtMidnight(const _Connection& d, IndexOf indexOf);
+  void AddSplitAtMidnight(const ConnectionRecord& d, IndexOf indexOf);
 
  private:
   TotalsByConnections* BucketAt(double index);
@@ -126,8 +119,8 @@ class BucketStatistics : public StatisticsBase {
 class StatisticsByConnections : public StatisticsBase {
  public:
   void Reset() override;
-  void Add(const _Connection* x);
-  _ConnectionPeriod* Get(const char* name);
+  void Add(const ConnectionRecord* x);
+  PeriodTotals* Get(const char* name);
   const TotalsByConnections& Bucket() const { return totals_; }
 
  private:
@@ -138,7 +131,7 @@ class StatisticsByConnections : public StatisticsBase {
 class StatisticsByDays : public BucketStatistics {
  public:
   StatisticsByDays() : BucketStatistics(8) {}
-  void Add(const _Connection* x);
+  void Add(const ConnectionRecord* x);
 };
 
 // Bucket k holds day k of the period (0 = the period's first day); 40
@@ -146,8 +139,8 @@ class StatisticsByDays : public BucketStatistics {
 class StatisticsByDaysPeriod : public BucketStatistics {
  public:
   StatisticsByDaysPeriod() : BucketStatistics(40) {}
-  void Add(const _Connection* x);
-  _ConnectionPeriod* Get(const char* name, int index);
+  void Add(const ConnectionRecord* x);
+  PeriodTotals* Get(const char* name, int index);
   // Whole part of t minus whole part of the period start.
   double DayIndex(DateTime t) const;
 };
@@ -156,11 +149,11 @@ class StatisticsByDaysPeriod : public BucketStatistics {
 class StatisticsByHours : public BucketStatistics {
  public:
   StatisticsByHours() : BucketStatistics(25) {}
-  void Add(const _Connection* x);
+  void Add(const ConnectionRecord* x);
 
  private:
-  static double PieceCount(const _Connection& d);
-  void AddHourPieces(const _Connection& d);
+  static double PieceCount(const ConnectionRecord& d);
+  void AddHourPieces(const ConnectionRecord& d);
 };
 
 }  // namespace tarimetar

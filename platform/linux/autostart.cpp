@@ -71,7 +71,7 @@ std::string AutostartDesktopEntry(const std::string& executable) {
 bool SetAutostart(const std::string& entryPath, bool enabled, const std::string& executable) {
   if (!enabled) return ::unlink(entryPath.c_str()) == 0 || errno == ENOENT;
   MakeDirectories(ParentDirectory(entryPath));
-  return ReplaceFileAtomically(entryPath, AutostartDesktopEntry(executable)).ok;
+  return ReplaceFileAtomically(entryPath, AutostartDesktopEntry(executable)).ok();
 }
 
 }  // namespace tarimetar

@@ -63,7 +63,7 @@ bool KeepAside(const std::string& path, std::string_view bytes) {
   const std::string base = path + ".damaged-" + TimestampNow();
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {
     const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    if (!FileExists(name)) return WriteNewFile(name, bytes).ok;
+    if (!FileExists(name)) return WriteNewFile(name, bytes).ok();
   }
   return false;
 }
@@ -104,8 +104,10 @@ void RegistryFileStore::Refresh() const {
   const FileStamp stamp = StampOf(path_);
   if (cached_ && stamp == stamp_) return;
   std::vector<RegistryEntry> entries;
-  if (const auto bytes = stamp.exists ? ReadFileBytes(path_) : std::nullopt) {
-    entries = Deduplicated(ParseRegistryExport(*bytes, RegistryTextEncoding::Utf8).entries);
+  if (stamp.exists) {
+    if (const auto bytes = ReadFileBytes(path_)) {
+      entries = Deduplicated(ParseRegistryExport(*bytes, RegistryTextEncoding::Utf8).entries);
+    }
   }
   Remember(std::move(entries), stamp);
 }

@@ -47,10 +47,10 @@ struct Counter {
 
 class JournalTest : public ::testing::Test {
  protected:
-  std::optional<JournalEntry> Journal() const { return ConnectionJournal(dir.Path()).Read(); }
-  std::vector<LogRecord> Log() const { return ReadLogFile(dir.File("veza.dat")).records; }
+  Result<JournalEntry> Journal() const { return ConnectionJournal(dir.Path()).Read(); }
+  std::vector<LogRecord> Log() const { return ReadLogFile(dir.File("veza.dat")).value_or({}).records; }
   std::vector<TransferRecord> Transfers() const {
-    return ReadTransferFile(dir.File("veza.stt")).records;
+    return ReadTransferFile(dir.File("veza.stt")).value_or({}).records;
   }
 
   testing::TempDir dir;
@@ -251,8 +251,8 @@ TEST_F(JournalTest, AReaderNeverSeesATornRecordWhileAnotherProcessAppends) {
   bool done = false;
   while (!done) {
     done = ::waitpid(child, &status, WNOHANG) == child;
-    const RecordFile<LogRecord> log = ReadLogFile(dir.File("veza.dat"));
-    const RecordFile<TransferRecord> transfers = ReadTransferFile(dir.File("veza.stt"));
+    const RecordFile<LogRecord> log = ReadLogFile(dir.File("veza.dat")).value_or({});
+    const RecordFile<TransferRecord> transfers = ReadTransferFile(dir.File("veza.stt")).value_or({});
     ASSERT_EQ(log.ignoredBytes, 0u);
     ASSERT_EQ(transfers.ignoredBytes, 0u);
     ASSERT_GE(log.records.size(), seen);

@@ -74,7 +74,7 @@ TEST_F(ConnectionLoggingTest, AsksWhenAutoWriteIsOffAndNoWritesNothing) {
                                                           "Save this connection?"}));
   EXPECT_EQ(LogBytes().size(), kLogRecordSize);
   EXPECT_EQ(TransferBytes().size(), kTransferRecordSize);
-  EXPECT_EQ(ReadLogFile(dir.File("veza.dat")).records[0].start, kStart + 1);
+  EXPECT_EQ(ReadLogFile(dir.File("veza.dat")).value_or({}).records[0].start, kStart + 1);
 }
 
 TEST_F(ConnectionLoggingTest, TheBuiltInQuestion) {
@@ -106,7 +106,7 @@ TEST_F(ConnectionLoggingTest, AppendsAfterTheLastWholeRecord) {
     EXPECT_EQ(log.substr(156), newRecord);
     const std::string transfer = TransferBytes();
     ASSERT_EQ(transfer.size(), 60u);
-    EXPECT_EQ(ReadTransferFile(dir.File("veza.stt")).records[2].start, kStart);
+    EXPECT_EQ(ReadTransferFile(dir.File("veza.stt")).value_or({}).records[2].start, kStart);
   }
 }
 
@@ -148,7 +148,7 @@ TEST_F(ConnectionLoggingTest, UnboundLibraryLogsZeroBytes) {
   statistics.bound = false;
   statistics.totalReceived = 5;
   logger.LogConnection(Connection());
-  const auto transfers = ReadTransferFile(dir.File("veza.stt")).records;
+  const auto transfers = ReadTransferFile(dir.File("veza.stt")).value_or({}).records;
   ASSERT_EQ(transfers.size(), 1u);
   EXPECT_EQ(transfers[0].received, 0u);
   EXPECT_EQ(transfers[0].sent, 0u);
@@ -181,7 +181,7 @@ TEST_F(ConnectionLoggingTest, ALogDeletedDuringTheAppendGetsTheRecordInANewFile)
   ::unlink(path.c_str());
   ::close(fd);
   writer.join();
-  const auto records = ReadLogFile(path).records;
+  const auto records = ReadLogFile(path).value_or({}).records;
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].start, kStart);
 }

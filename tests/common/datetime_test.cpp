@@ -1,6 +1,7 @@
 #include "common/datetime.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace tarimetar {
@@ -47,6 +48,29 @@ TEST(DateTime, RoundTripsCalendarParts) {
 TEST(DateTime, DayOfWeekStartsOnSunday) {
   EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 13)), 1);  // Sunday
   EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 12)), 7);  // Saturday
+}
+
+// A hair below a full hour or midnight: the clock's hour and day, or the
+// exact ones the statistics split at.
+TEST(DateTime, HourAndWeekdayRoundToTheClockOrTruncate) {
+  const DateTime midnight = EncodeDate(2026, 12, 13);  // a Sunday
+  const DateTime nine = EncodeDateTime(2026, 12, 13, 9, 0, 0);
+  const struct {
+    DateTime value;
+    int clockHour, exactHour, clockDay, exactDay;
+  } cases[] = {
+      {nine, 9, 9, 1, 1},
+      {nine - 1e-11, 9, 8, 1, 1},
+      {midnight - 1e-11, 0, 23, 1, 7},
+      {-0.5, 12, -12, 7, 7},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HourOf(c.value), c.clockHour) << c.value;
+    EXPECT_EQ(HourOf(c.value, TimeRounding::Truncate), c.exactHour) << c.value;
+    EXPECT_EQ(DayOfWeek(c.value), c.clockDay) << c.value;
+    EXPECT_EQ(DayOfWeek(c.value, TimeRounding::Truncate), c.exactDay) << c.value;
+  }
+  EXPECT_EQ(HourOf(std::numeric_limits<double>::infinity(), TimeRounding::Truncate), -1);
 }
 
 TEST(DateTime, InvalidValuesDecodeSafely) {

@@ -117,12 +117,11 @@ TEST_P(ComputeChargeTest, ChargesImpulsesBegunAndProgress) {
   for (const ChargeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Tariff tariff = SingleType(c.hours);
-    double impulses = -1;
-    double progress = -1;
-    const double cost = ComputeCharge(tariff, c.start, c.now, impulses, progress);
-    EXPECT_EQ(impulses, c.impulses);
-    EXPECT_NEAR(cost, c.cost, 1e-9);
-    EXPECT_NEAR(progress, c.progress, 1e-9);
+    const ChargeResult charge = ComputeCharge(tariff, c.start, c.now);
+    EXPECT_TRUE(charge.ok) << charge.failure;
+    EXPECT_EQ(charge.impulses, c.impulses);
+    EXPECT_NEAR(charge.cost, c.cost, 1e-9);
+    EXPECT_NEAR(charge.progress, c.progress, 1e-9);
   }
 }
 
@@ -131,8 +130,7 @@ struct FailureCase {
   Tariff tariff;
   DateTime start;
   DateTime now;
-  double impulses;  // after the call; 7 and 0.25 were there before
-  double progress;
+  bool failure = true;  // false: nothing to charge, which is no failure
 };
 
 Tariff WithType(Tariff tariff, int type) {
@@ -151,53 +149,52 @@ Tariff WithoutHour(int missingHour) {
 
 using ChargeFailureTest = SeparatorTest;
 
-TEST_P(ChargeFailureTest, AbandonsAndKeepsWhatWasAssigned) {
+// Nothing of a failed charge is used: the counter's impulses and progress
+// stay as they were, even when the failure comes after they were computed.
+TEST_P(ChargeFailureTest, AbandonsWithoutCharging) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<FailureCase> cases = {
-      {"no type selected", WithType(SingleType({}), 0), At(5, 10, 0, 0), At(5, 10, 0, 30), 7, 0.25},
-      {"type beyond the list", WithType(SingleType({}), 2), At(5, 10, 0, 0), At(5, 10, 0, 30), 7,
-       0.25},
-      {"impulse length 0", SingleType({{10, "0", "0.1"}}), At(5, 10, 0, 0), At(5, 10, 0, 30), 7,
-       0.25},
-      // Progress and impulses are assigned before the price is looked up.
-      {"price not a number", SingleType({{10, "60", "abc"}}), At(5, 10, 0, 0), At(5, 10, 0, 30), 1,
-       0.5},
+      {"no type selected", WithType(SingleType({}), 0), At(5, 10, 0, 0), At(5, 10, 0, 30)},
+      {"type beyond the list", WithType(SingleType({}), 2), At(5, 10, 0, 0), At(5, 10, 0, 30)},
+      {"impulse length 0", SingleType({{10, "0", "0.1"}}), At(5, 10, 0, 0), At(5, 10, 0, 30)},
+      // Progress and impulses are computed before the price is looked up.
+      {"price not a number", SingleType({{10, "60", "abc"}}), At(5, 10, 0, 0), At(5, 10, 0, 30)},
       {"length not a number in a middle hour", SingleType({{12, "x", "0.1"}}), At(5, 10, 0, 0),
-       At(5, 15, 0, 0), 7, 0.25},
-      {"entry missing in a middle hour", WithoutHour(12), At(5, 10, 0, 0), At(5, 15, 0, 0), 7, 0.25},
-      {"start not a number", SingleType({}), nan, At(5, 10, 0, 0), 7, 0.25},
-      {"now infinite", SingleType({}), At(5, 10, 0, 0), inf, 7, 0.25},
-      {"longer than the tick count measures", SingleType({}), At(1, 0, 0, 0), At(26, 0, 0, 0), 7,
-       0.25},
-      {"decades long", SingleType({}), EncodeDateTime(1950, 1, 1, 0, 0, 0), At(5, 0, 0, 0), 7, 0.25},
+       At(5, 15, 0, 0)},
+      {"entry missing in a middle hour", WithoutHour(12), At(5, 10, 0, 0), At(5, 15, 0, 0)},
+      {"start not a number", SingleType({}), nan, At(5, 10, 0, 0)},
+      {"now infinite", SingleType({}), At(5, 10, 0, 0), inf},
+      {"longer than the tick count measures", SingleType({}), At(1, 0, 0, 0), At(26, 0, 0, 0)},
+      {"decades long", SingleType({}), EncodeDateTime(1950, 1, 1, 0, 0, 0), At(5, 0, 0, 0)},
       // The elapsed time reads negative: nothing is charged, even in one hour.
-      {"now before start, same hour", SingleType({}), At(5, 10, 30, 0), At(5, 10, 20, 0), 7, 0.25},
-      {"now before start, earlier hour", SingleType({}), At(5, 10, 30, 0), At(5, 8, 20, 0), 7, 0.25},
+      {"now before start, same hour", SingleType({}), At(5, 10, 30, 0), At(5, 10, 20, 0), false},
+      {"now before start, earlier hour", SingleType({}), At(5, 10, 30, 0), At(5, 8, 20, 0), false},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     double impulses = 7;
     double progress = 0.25;
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(ComputeCharge(c.tariff, c.start, c.now, impulses, progress), 0.0);
+    const ChargeResult charge = ComputeCharge(c.tariff, c.start, c.now);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
-    EXPECT_EQ(impulses, c.impulses);
-    EXPECT_EQ(progress, c.progress);
+    EXPECT_FALSE(charge.ok);
+    EXPECT_EQ(charge.failure.empty(), !c.failure) << charge.failure;
+    EXPECT_EQ(ApplyCharge(charge, impulses, progress), 0.0);
+    EXPECT_EQ(impulses, 7);
+    EXPECT_EQ(progress, 0.25);
   }
 }
 
-TEST_P(ChargeFailureTest, TryComputeChargeTellsFailureFromZeroCost) {
+TEST_P(ChargeFailureTest, TellsFailureFromZeroCost) {
   const Tariff tariff = SingleType({{10, "60", "0"}});
-  double impulses = 0;
-  double progress = 0;
-  std::string reason;
-  EXPECT_EQ(TryComputeCharge(tariff, At(5, 10, 0, 0), At(5, 10, 5, 0), impulses, progress, &reason),
-            0.0);
-  EXPECT_EQ(impulses, 6);
-  EXPECT_FALSE(TryComputeCharge(WithType(tariff, 0), At(5, 10, 0, 0), At(5, 10, 5, 0), impulses,
-                                progress, &reason));
-  EXPECT_FALSE(reason.empty());
+  const ChargeResult free = ComputeCharge(tariff, At(5, 10, 0, 0), At(5, 10, 5, 0));
+  EXPECT_TRUE(free.ok);
+  EXPECT_EQ(free.cost, 0.0);
+  EXPECT_EQ(free.impulses, 6);
+  const ChargeResult failed = ComputeCharge(WithType(tariff, 0), At(5, 10, 0, 0), At(5, 10, 5, 0));
+  EXPECT_FALSE(failed.ok);
+  EXPECT_FALSE(failed.failure.empty());
 }
 
 using RebaseProgressTest = SeparatorTest;
@@ -219,28 +216,25 @@ TEST_P(RebaseProgressTest, MeasuresAgainstTheImpulseCutAtTheNextHour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(RebaseProgress(tariff, 1, c.now, c.p), c.expected, 1e-9);
+    EXPECT_NEAR(RebaseProgress(tariff, 1, c.now, c.p).value_or(-1), c.expected, 1e-9);
   }
-  EXPECT_THROW(RebaseProgress(tariff, 0, At(5, 10, 0, 0), 0.5), ChargeLookupError);
-  EXPECT_THROW(RebaseProgress(SingleType({{10, "0", "0.1"}}), 1, At(5, 10, 59, 55), 0.5),
-               ChargeLookupError);
+  EXPECT_FALSE(RebaseProgress(tariff, 0, At(5, 10, 0, 0), 0.5).has_value());
+  EXPECT_FALSE(RebaseProgress(SingleType({{10, "0", "0.1"}}), 1, At(5, 10, 59, 55), 0.5).has_value());
 }
 
 TEST_P(ComputeChargeTest, PresetsChargeNightAndDayBands) {
   Tariff tariff;
   LoadDefaultTariff(tariff);  // "HiNet": 0.0915 at night, 0.183 by day
-  double impulses = 0;
-  double progress = 0;
   // 510 day impulses, 720 night, 221 day.
-  const double cost = ComputeCharge(tariff, At(5, 10, 30, 0), At(6, 10, 40, 20), impulses, progress);
-  EXPECT_EQ(impulses, 1451);
-  EXPECT_NEAR(cost, 510 * 0.183 + 720 * 0.0915 + 221 * 0.183, 1e-9);
+  const ChargeResult day = ComputeCharge(tariff, At(5, 10, 30, 0), At(6, 10, 40, 20));
+  EXPECT_EQ(day.impulses, 1451);
+  EXPECT_NEAR(day.cost, 510 * 0.183 + 720 * 0.0915 + 221 * 0.183, 1e-9);
   // One minute at 06:59:30: 0.5 of an impulse at the night price, then a
   // fresh day impulse at 07:00.
-  const double change = ComputeCharge(tariff, At(5, 6, 59, 30), At(5, 7, 0, 30), impulses, progress);
-  EXPECT_EQ(impulses, 2);
-  EXPECT_NEAR(change, 0.0915 + 0.183, 1e-12);
-  EXPECT_NEAR(progress, 0.5, 1e-12);
+  const ChargeResult change = ComputeCharge(tariff, At(5, 6, 59, 30), At(5, 7, 0, 30));
+  EXPECT_EQ(change.impulses, 2);
+  EXPECT_NEAR(change.cost, 0.0915 + 0.183, 1e-12);
+  EXPECT_NEAR(change.progress, 0.5, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, ComputeChargeTest, ::testing::Values('.', ','));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -90,18 +93,17 @@ TEST(RecordFileReading, IgnoresATrailingPartialRecordAndAMissingFile) {
   const std::string log = dir.File("veza.dat");
   const std::string transfer = dir.File("veza.stt");
 
-  EXPECT_FALSE(ReadLogFile(log).exists);
-  EXPECT_FALSE(ReadTransferFile(transfer).exists);
-  EXPECT_TRUE(ReadLogFile(log).records.empty());
+  EXPECT_EQ(ReadLogFile(log).error().code, StorageErrorCode::NotFound);
+  EXPECT_EQ(ReadTransferFile(transfer).error().code, StorageErrorCode::NotFound);
 
   testing::WriteBytes(log, "");
-  EXPECT_TRUE(ReadLogFile(log).exists);
-  EXPECT_TRUE(ReadLogFile(log).records.empty());
+  EXPECT_TRUE(ReadLogFile(log).ok());
+  EXPECT_TRUE(ReadLogFile(log)->records.empty());
 
   std::string bytes;
   for (int i = 0; i < 3; ++i) bytes += Encoded(MakeLogRecord(kNoon + i, kEvening + i, i, i, "HiNet"));
   testing::WriteBytes(log, bytes + bytes.substr(0, 51));
-  const RecordFile<LogRecord> read = ReadLogFile(log);
+  const RecordFile<LogRecord> read = ReadLogFile(log).value_or({});
   ASSERT_EQ(read.records.size(), 3u);
   EXPECT_EQ(read.ignoredBytes, 51u);
   EXPECT_EQ(read.records[2].start, kNoon + 2);
@@ -111,7 +113,7 @@ TEST(RecordFileReading, IgnoresATrailingPartialRecordAndAMissingFile) {
   one.start = kNoon;
   one.sent = 7;
   testing::WriteBytes(transfer, Encoded(one) + "torn");
-  const RecordFile<TransferRecord> transfers = ReadTransferFile(transfer);
+  const RecordFile<TransferRecord> transfers = ReadTransferFile(transfer).value_or({});
   ASSERT_EQ(transfers.records.size(), 1u);
   EXPECT_EQ(transfers.records[0].sent, 7u);
   EXPECT_EQ(transfers.ignoredBytes, 4u);
@@ -120,6 +122,62 @@ TEST(RecordFileReading, IgnoresATrailingPartialRecordAndAMissingFile) {
 TEST(RecordFileReading, DataDirectoryWithOrWithoutTrailingSlash) {
   EXPECT_EQ(LogFilePath("/data/"), "/data/veza.dat");
   EXPECT_EQ(TransferFilePath("/data"), "/data/veza.stt");
+}
+
+TEST(RecordFileReading, ALockedFileIsReadAnywayOrRefused) {
+  testing::TempDir dir;
+  const std::string log = dir.File("veza.dat");
+  testing::WriteBytes(log, std::string(kLogRecordSize, '\0'));
+  const int writer = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  const auto anyway = ReadLogFile(log, RecordFileReading(std::chrono::milliseconds(5)));
+  ASSERT_TRUE(anyway.ok());
+  EXPECT_EQ(anyway->records.size(), 1U);
+  const auto refused = ReadLogFile(log, RecordFileReading(std::chrono::milliseconds(5), true));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().code, StorageErrorCode::Locked);
+  ::close(writer);
+}
+
+TEST(FileReading, StopsAtTheSizeLimitAndNamesTheFile) {
+  const auto device = ReadFileBytes("/dev/zero", {.maxBytes = 100, .sharedLock = {}, .failWhenLocked = false});
+  ASSERT_FALSE(device.ok());
+  EXPECT_EQ(device.error().code, StorageErrorCode::TooLarge);
+
+  testing::TempDir dir;
+  testing::WriteBytes(dir.File("f"), std::string(101, 'x'));
+  EXPECT_EQ(ReadFileBytes(dir.File("f"), {.maxBytes = 100, .sharedLock = {}, .failWhenLocked = false}).error().code,
+            StorageErrorCode::TooLarge);
+  EXPECT_EQ(ReadFileBytes(dir.File("f")), std::string(101, 'x'));
+  const auto missing = ReadFileBytes(dir.File("nema"));
+  EXPECT_EQ(missing.error().code, StorageErrorCode::NotFound);
+  EXPECT_NE(missing.error().message.find("nema"), std::string::npos);
+}
+
+TransferRecord TransferAt(double start, std::uint32_t received) { return {start, received, 0, 0}; }
+
+// The join takes, for each connection, the first transfer record in file
+// order with exactly its start, whatever order the file is in.
+TEST(TransferJoining, FirstRecordWithTheExactStartWins) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<TransferRecord> transfers = {
+      TransferAt(kEvening, 1), TransferAt(kNoon, 2), TransferAt(nan, 3), TransferAt(kNoon, 4),
+      TransferAt(kEvening, 5)};
+  const struct {
+    double start;
+    std::uint32_t expected;
+  } cases[] = {
+      {kNoon, 1}, {kEvening, 0}, {kNoon + 1e-9, kNoTransfer}, {nan, kNoTransfer}, {0.0, kNoTransfer},
+  };
+  TransferJoin join(transfers);
+  for (const auto& c : cases) EXPECT_EQ(join.Find(c.start), c.expected) << c.start;
+
+  std::vector<LogRecord> log(2);
+  log[0].start = kEvening;
+  log[1].start = kNoon;
+  EXPECT_EQ(JoinTransfers(log, transfers), (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(JoinTransfers(log, {}), (std::vector<std::uint32_t>{kNoTransfer, kNoTransfer}));
 }
 
 }  // namespace

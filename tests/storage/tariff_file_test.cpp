@@ -1,4 +1,4 @@
-#include "storage/tariff_file.h"
+#include "domain/tariff_file_tables.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -254,27 +254,27 @@ TEST_F(TariffFileTest, ReadOnlyFileIsNeitherWrittenNorReplaced) {
   WriteAll(path, "staro");
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_TRUE(IsReadOnlyFile(path.string()));
-  const FileResult result = WriteTariffFile(
+  const Status result = WriteTariffFile(
       path.string(),
       {"0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths, tariff.EditImpulsePrices, {}});
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.error.empty());
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.error().message.empty());
   EXPECT_EQ(ReadAll(path), "staro");
 }
 
 TEST_F(TariffFileTest, UnwritableDirectoryGivesAnErrorValue) {
   Tariff tariff;
   LoadDefaultTariff(tariff);
-  const TariffFileSource source{
+  const TariffTablesSource source{
       "0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths, tariff.EditImpulsePrices, {}};
   // A path through a regular file cannot be written, whoever runs the test.
   WriteAll(dir_ / "datoteka", "x");
-  const FileResult throughFile = WriteTariffFile((dir_ / "datoteka" / "default35.trf").string(), source);
-  EXPECT_FALSE(throughFile.ok);
-  EXPECT_NE(throughFile.error.find("default35.trf"), std::string::npos);
+  const Status throughFile = WriteTariffFile((dir_ / "datoteka" / "default35.trf").string(), source);
+  EXPECT_FALSE(throughFile.ok());
+  EXPECT_NE(throughFile.error().message.find("default35.trf"), std::string::npos);
   if (::geteuid() != 0) {
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(WriteTariffFile((dir_ / "default35.trf").string(), source).ok);
+    EXPECT_FALSE(WriteTariffFile((dir_ / "default35.trf").string(), source).ok());
   }
 }
 
@@ -291,12 +291,12 @@ TEST_F(TariffFileTest, FullDiskKeepsTheOldFile) {
   limited.rlim_cur = 4096;
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
   ::setrlimit(RLIMIT_FSIZE, &limited);
-  const FileResult result = WriteTariffFile(
+  const Status result = WriteTariffFile(
       path.string(),
       {"0.2684", tariff.ConnectionTypes, tariff.EditImpulseLengths, tariff.EditImpulsePrices, {}});
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.ok());
   EXPECT_EQ(ReadAll(path), "staro");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
@@ -315,7 +315,7 @@ TEST_F(TariffFileTest, ReplacingKeepsPermissionsAndFollowsALink) {
 }
 
 TEST_F(TariffFileTest, EndlessFilesAreNotRead) {
-  EXPECT_FALSE(ReadFileBytes("/dev/zero", 1U << 20U).has_value());
+  EXPECT_FALSE(ReadFileBytes("/dev/zero", {.maxBytes = 1U << 20U, .sharedLock = {}, .failWhenLocked = false}).has_value());
   EXPECT_FALSE(ReadFileBytes((dir_ / "nema").string()).has_value());
 }
 

@@ -195,7 +195,7 @@ TEST_F(ChartBuilderTest, UnknownKindFails) {
 }
 
 TEST(QuantityValue, EveryQuantity) {
-  _ConnectionPeriod e;
+  PeriodTotals e;
   e.Time = 0.5 / 24;  // half an hour
   e.Cost = 3.75;
   e.Impulses = -1;

@@ -32,7 +32,7 @@ std::vector<std::string> Names(const STRConnectionCont& cont) {
 // Costs identify the connections in these tests.
 std::vector<double> Costs(const STRConnectionCont& cont) {
   std::vector<double> costs;
-  for (const _Connection& c : cont.Connections()) costs.push_back(c.Cost);
+  for (const ConnectionRecord& c : cont.Connections()) costs.push_back(c.Cost);
   return costs;
 }
 
@@ -163,7 +163,7 @@ TEST_F(ContainerTest, JoinsTransferRecordsByStart) {
   ASSERT_TRUE(cont.Load(files.Log(), files.Transfers(), 24));
   const auto connections = cont.Connections();
   ASSERT_EQ(connections.size(), 4U);
-  const auto figures = [](const _Connection& c) {
+  const auto figures = [](const ConnectionRecord& c) {
     return std::vector<std::uint32_t>{c.Received, c.Sent, c.Speed};
   };
   EXPECT_EQ(figures(connections[0]), (std::vector<std::uint32_t>{10, 20, 33600}));

@@ -192,7 +192,7 @@ void ExpectSameBucket(const TotalsByConnections& actual,
                       const std::vector<RefAccumulator>& expected) {
   ASSERT_EQ(actual.Items().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const _ConnectionPeriod& a = actual.Items()[i];
+    const PeriodTotals& a = actual.Items()[i];
     const RefAccumulator& e = expected[i];
     SCOPED_TRACE(e.name);
     EXPECT_EQ(a.NameView(), e.name);
@@ -271,7 +271,7 @@ TEST_P(ReferenceTest, ContainerAgreesWithReference) {
 
   ASSERT_EQ(cont.Connections().size(), ref.connections.size());
   for (std::size_t i = 0; i < ref.connections.size(); ++i) {
-    const _Connection& a = cont.Connections()[i];
+    const ConnectionRecord& a = cont.Connections()[i];
     const RefConnection& e = ref.connections[i];
     ASSERT_TRUE(a.Start == e.start && a.End == e.end && a.Cost == e.cost &&
                 a.Impulses == e.impulses && a.NameView() == e.name && a.Received == e.received &&

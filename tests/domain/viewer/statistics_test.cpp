@@ -34,7 +34,7 @@ bool operator==(const Row& a, const Row& b) {
 }
 
 void AppendRows(std::vector<Row>& rows, std::size_t bucket, const TotalsByConnections& totals) {
-  for (const _ConnectionPeriod& e : totals.Items()) {
+  for (const PeriodTotals& e : totals.Items()) {
     rows.push_back({bucket, std::string(e.NameView()), e.Time * 1440, e.Cost, e.Impulses, e.Count});
   }
 }
@@ -47,9 +47,9 @@ std::vector<Row> RowsOf(const BucketStatistics& statistics) {
   return rows;
 }
 
-_Connection Connection(DateTime start, DateTime end, double cost, int impulses,
+ConnectionRecord Connection(DateTime start, DateTime end, double cost, int impulses,
                        const char* name = "T") {
-  _Connection c;
+  ConnectionRecord c;
   c.Start = start;
   c.End = end;
   c.Cost = cost;
@@ -60,12 +60,12 @@ _Connection Connection(DateTime start, DateTime end, double cost, int impulses,
 
 // The four kinds fed the same connections over one period.
 struct AllKinds {
-  AllKinds(DateTime from, DateTime to, const std::vector<_Connection>& connections) {
+  AllKinds(DateTime from, DateTime to, const std::vector<ConnectionRecord>& connections) {
     byConnections.SetPeriod(from, to);
     byDays.SetPeriod(from, to);
     byDaysPeriod.SetPeriod(from, to);
     byHours.SetPeriod(from, to);
-    for (const _Connection& c : connections) {
+    for (const ConnectionRecord& c : connections) {
       byConnections.Add(&c);
       byDays.Add(&c);
       byDaysPeriod.Add(&c);
@@ -82,7 +82,7 @@ struct Case {
   const char* what;
   DateTime from;
   DateTime to;
-  std::vector<_Connection> connections;
+  std::vector<ConnectionRecord> connections;
   std::optional<std::vector<Row>> byConnections;  // bucket 0
   std::optional<std::vector<Row>> byDays;
   std::optional<std::vector<Row>> byDaysPeriod;
@@ -211,7 +211,7 @@ TEST(Statistics, ClipAndSplitConnections) {
 TEST(Statistics, EndingAnHourBeforeItsStartHourCoversEveryHour) {
   StatisticsByHours hours;
   hours.SetPeriod(kMarch1, kApril30);
-  const _Connection c = Connection(At(2001, 3, 5, 10, 30), At(2001, 3, 6, 9, 45), 0, 0);
+  const ConnectionRecord c = Connection(At(2001, 3, 5, 10, 30), At(2001, 3, 6, 9, 45), 0, 0);
   hours.Add(&c);
   std::vector<Row> expected;
   for (std::size_t hour = 0; hour < 24; ++hour) {
@@ -229,7 +229,7 @@ TEST(Statistics, GetAnswersByNameBucketAndTotal) {
   EXPECT_EQ(kinds.byHours.Get("a", 10), nullptr);
   EXPECT_EQ(kinds.byHours.Get("A", 25), nullptr);
   EXPECT_EQ(kinds.byDaysPeriod.Get("A", 32), nullptr);
-  const _ConnectionPeriod* total = kinds.byConnections.Get(nullptr);
+  const PeriodTotals* total = kinds.byConnections.Get(nullptr);
   ASSERT_NE(total, nullptr);
   EXPECT_EQ(total->NameView(), "");
   EXPECT_EQ(total->Cost, 3);
@@ -238,7 +238,7 @@ TEST(Statistics, GetAnswersByNameBucketAndTotal) {
 }
 
 TEST(Statistics, ByteSumsPassThe32BitLimit) {
-  _Connection big = Connection(At(2001, 3, 5, 10, 0), At(2001, 3, 5, 10, 30), 0, 2147483647);
+  ConnectionRecord big = Connection(At(2001, 3, 5, 10, 0), At(2001, 3, 5, 10, 30), 0, 2147483647);
   big.Received = 4294967295U;
   big.Sent = 4294967295U;
   StatisticsByConnections totals;
@@ -253,9 +253,9 @@ TEST(Statistics, ByteSumsPassThe32BitLimit) {
 
 TEST(Statistics, HourOfAndDayOfWeek) {
   const DateTime nine = At(2001, 3, 5, 9, 0);
-  EXPECT_EQ(StatisticsBase::HourOf(nine), 9);
-  EXPECT_EQ(StatisticsBase::HourOf(nine - 1e-11), 8);  // a hair below counts to the hour before
-  EXPECT_EQ(StatisticsBase::HourOf(At(2001, 3, 5, 23, 59, 59)), 23);
+  EXPECT_EQ(HourOf(nine, TimeRounding::Truncate), 9);
+  EXPECT_EQ(HourOf(nine - 1e-11, TimeRounding::Truncate), 8);  // a hair below counts to the hour before
+  EXPECT_EQ(HourOf(At(2001, 3, 5, 23, 59, 59), TimeRounding::Truncate), 23);
   struct Day {
     DateTime date;
     int weekday;
@@ -263,7 +263,7 @@ TEST(Statistics, HourOfAndDayOfWeek) {
   for (const Day& d : {Day{0, 7}, Day{1.5, 1}, Day{-0.5, 7}, Day{-1.25, 6},
                        Day{At(2001, 3, 10, 12, 0), 7}, Day{At(2001, 3, 11, 0, 0), 1},
                        Day{At(1600, 1, 1, 0, 0), 7}, Day{1e12, 1}}) {
-    EXPECT_EQ(StatisticsBase::DayOfWeek(d.date), d.weekday) << d.date;
+    EXPECT_EQ(DayOfWeek(d.date, TimeRounding::Truncate), d.weekday) << d.date;
   }
 }
 

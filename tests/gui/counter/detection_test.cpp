@@ -126,10 +126,10 @@ class DetectionTest : public ::testing::Test {
   }
 
   RecordFile<LogRecord> Log() const {
-    return ReadLogFile(LogFilePath(logDir_.path().toStdString() + "/"));
+    return ReadLogFile(LogFilePath(logDir_.path().toStdString() + "/")).value_or({});
   }
   RecordFile<TransferRecord> Transfers() const {
-    return ReadTransferFile(TransferFilePath(logDir_.path().toStdString() + "/"));
+    return ReadTransferFile(TransferFilePath(logDir_.path().toStdString() + "/")).value_or({});
   }
 
   FakeSystem system_;

@@ -112,7 +112,7 @@ class FirstRunTest : public ::testing::Test {
 };
 
 TEST_F(FirstRunTest, AnExistingTariffFileStartsOnTheFirstTypeUnlessLastConnectionSays) {
-  ASSERT_TRUE(ReplaceFileAtomically(TariffFile(), FixtureBytes()).ok);
+  ASSERT_TRUE(ReplaceFileAtomically(TariffFile(), FixtureBytes()).ok());
   struct Case {
     const char* what;
     std::optional<int> stored;

@@ -135,14 +135,14 @@ TEST_F(ProgramTest, AConnectionOfAKilledCounterIsLoggedAtTheNextStart) {
   ASSERT_TRUE(WaitFor(*counting, [&] { return QFile::exists(journal); }));
   counting->kill();  // SIGKILL in the middle of the connection
   ASSERT_TRUE(counting->waitForFinished(10000));
-  EXPECT_TRUE(ReadLogFile(LogFilePath(DataDir())).records.empty());
+  EXPECT_TRUE(ReadLogFile(LogFilePath(DataDir())).value_or({}).records.empty());
 
   system_.EndProcess(5150);  // the link died with the counter
   auto next = Start("hr_HR.UTF-8");
   ASSERT_TRUE(WaitFor(*next, [&] { return !QFile::exists(journal); }));
   Stop(*next);
-  const auto log = ReadLogFile(LogFilePath(DataDir()));
-  const auto transfers = ReadTransferFile(TransferFilePath(DataDir()));
+  const auto log = ReadLogFile(LogFilePath(DataDir())).value_or({});
+  const auto transfers = ReadTransferFile(TransferFilePath(DataDir())).value_or({});
   ASSERT_EQ(log.records.size(), 1U);
   ASSERT_EQ(transfers.records.size(), 1U);
   EXPECT_EQ(log.records[0].NameUtf8().rfind("HiNet", 0), 0U);  // "HiNet (vikend)" on Sundays

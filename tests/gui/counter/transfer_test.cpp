@@ -122,8 +122,8 @@ TEST_F(TransferTest, TheCounterShowsAndLogsWhatTheLibraryMeasures) {
   EXPECT_EQ(download->maximum(), 14400);
 
   window->session().engine().EndCount();  // as the watcher does when the link goes
-  const auto transfers = ReadTransferFile(TransferFilePath(logDir_.path().toStdString() + "/"));
-  const auto log = ReadLogFile(LogFilePath(logDir_.path().toStdString() + "/"));
+  const auto transfers = ReadTransferFile(TransferFilePath(logDir_.path().toStdString() + "/")).value_or({});
+  const auto log = ReadLogFile(LogFilePath(logDir_.path().toStdString() + "/")).value_or({});
   ASSERT_EQ(transfers.records.size(), 1U);
   ASSERT_EQ(log.records.size(), 1U);
   EXPECT_EQ(transfers.records[0].start, log.records[0].start);

@@ -1,14 +1,14 @@
 // Appends numbered connections to a connection log as the counter does
 // (exclusive lock, flushed): argv[1] the log's path, argv[2] how many. The
-// n-th connection has n impulses. An append that reports failure is tried
-// again, as the counter logs it again from its journal; each such retry is
-// written to stderr.
+// n-th connection has n impulses. The first append that fails ends it with
+// status 1, so a test sees any connection a deletion made the writer drop.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
-#include "app/connection_logging.h"
+#include "storage/connection_log.h"
+#include "storage/record_append.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
@@ -22,15 +22,11 @@ int main(int argc, char** argv) {
     record.cost = n * 0.01;
     record.SetNameUtf8("Lokalni poziv");
     const auto bytes = tarimetar::EncodeLogRecord(record);
-    int attempts = 0;
-    tarimetar::AppendResult result;
-    while ((result = tarimetar::AppendRecord(path, bytes.data(), bytes.size())) !=
-               tarimetar::AppendResult::Written &&
-           ++attempts < 10) {
-      std::fprintf(stderr, "append %d: %s, again\n", n,
-                   result == tarimetar::AppendResult::ReadOnly ? "read-only" : "failed");
+    const auto result = tarimetar::AppendRecord(path, bytes.data(), bytes.size());
+    if (!result.ok()) {
+      std::fprintf(stderr, "append %d: %s\n", n, result.error().message.c_str());
+      return 1;
     }
-    if (result != tarimetar::AppendResult::Written) return 1;
     ::usleep(300);
   }
   return 0;
