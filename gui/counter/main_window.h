@@ -80,6 +80,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   // main_window.cpp
   void createControls();
   void createTrayIcon();
+  QWidget* newDisplayLine(const QString& name, QWidget* parent);
   void createGauges();
   void applyStoredViewFlags();
   void layoutDisplayLines();

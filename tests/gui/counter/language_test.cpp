@@ -17,7 +17,7 @@
 #include "gui/counter/counter_program.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
-#include "gui/counter/two_panel_bar.h"
+#include "gui/counter/display_lines.h"
 #include "platform/fakes/fakes.h"
 #include "platform/linux/language_library.h"
 #include "qt_test_app.h"
@@ -116,7 +116,7 @@ TEST_F(LanguageTest, FirstStartFollowsTheSystemLanguage) {
     EXPECT_EQ(MenuCaption(window, "popOtvori"), c.open);
     EXPECT_EQ(window.findChild<QLineEdit*>("edtStatus")->text(), c.status);
     window.show();
-    EXPECT_EQ(window.findChild<TwoPanelBar*>("StatusBar2")->text(0), c.impulses);
+    EXPECT_EQ(DisplayLineText(window, "StatusBar2", 0), c.impulses);
     EXPECT_EQ(window.windowTitle(), "Tarimetar");
     const AboutDialog about(&window, *language_);
     EXPECT_EQ(about.windowTitle(), c.aboutCaption);
@@ -179,7 +179,7 @@ TEST(LanguageRulesTest, AKeyTheNewLanguageLacksKeepsTheCaptionShown) {
   EXPECT_EQ(MenuCaption(window, "popVrstaVeze"), "Type");
   EXPECT_EQ(window.windowTitle(), "Dialwise");
   EXPECT_EQ(window.findChild<QLineEdit*>("edtStatus")->font().family(), "DejaVu Sans");
-  EXPECT_EQ(window.findChild<TwoPanelBar*>("StatusBarInfo")->font().family(), "DejaVu Sans");
+  EXPECT_EQ(window.findChild<QWidget*>("StatusBarInfo")->font().family(), "DejaVu Sans");
   EXPECT_EQ(window.findChild<QLineEdit*>("edtStatus")->font().pointSize(), 9);
 
   texts.texts = {{"IDS_MENU_INFO_STAT", "&Statistik..."}, {"IDS_MENU_OPTIONS", ""}};

@@ -22,7 +22,8 @@
 #include "domain/tariff.h"
 #include "gui/counter/counter_program.h"
 #include "gui/counter/qt_ports.h"
-#include "gui/counter/two_panel_bar.h"
+#include "gui/counter/display_lines.h"
+#include "gui/widgets/tr_status_bar.h"
 #include "gui/counter/web_page.h"
 #include "platform/fakes/fakes.h"
 #include "qt_test_app.h"
@@ -54,11 +55,11 @@ class MainWindowTest : public ::testing::Test {
 
   QTimer* Timer(const char* name) { return Window().findChild<QTimer*>(QString::fromLatin1(name)); }
 
-  TwoPanelBar* Bar(const char* name) {
-    return Window().findChild<TwoPanelBar*>(QString::fromLatin1(name));
-  }
+  QWidget* Bar(const char* name) { return Window().findChild<QWidget*>(QString::fromLatin1(name)); }
 
-  std::string Panel(const char* line, int panel) { return Bar(line)->text(panel).toStdString(); }
+  std::string Panel(const char* line, int panel) {
+    return DisplayLineText(Window(), line, panel).toStdString();
+  }
 
   // One second passes and the counting timer fires.
   void Tick(int seconds = 1) {
@@ -345,13 +346,13 @@ TEST_F(MainWindowTest, ViewItemsShowAndHideTheirLinesAndFitTheHeight) {
   const int fourLines = Window().height();
   Action("menStatusTotal")->trigger();
   EXPECT_TRUE(Bar("StatusBarTransfer")->isHidden());
-  EXPECT_EQ(Window().height(), fourLines - TwoPanelBar::kHeight);
+  EXPECT_EQ(Window().height(), fourLines - TRStatusBar::kHeight);
 
   Action("menStatusAverage")->trigger();
   Action("menStatusTotal")->trigger();
   EXPECT_FALSE(Bar("TRStatusBarAverage")->isHidden());
   EXPECT_FALSE(Bar("StatusBarTransfer")->isHidden());
-  EXPECT_EQ(Window().height(), fourLines + TwoPanelBar::kHeight);
+  EXPECT_EQ(Window().height(), fourLines + TRStatusBar::kHeight);
   EXPECT_GE(Window().width(), 250);
 }
 
