@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,9 +102,10 @@ TEST_F(LanguageTest, FirstStartFollowsTheSystemLanguage) {
   };
   const Case cases[] = {
       {"en_US.UTF-8", "english.lng", "&Options", "Open main window", "Press Start to begin",
-       "Impulses: 0", "tarimetar_en.hlp", "About", "Version 3.6"},
+       "Impulses: 0", "Help/tarimetar_en.html", "About", "Version 3.6"},
       {"hr_HR.UTF-8", "croatian.lng", "&Opcije", "Otvori glavni prozor",
-       "Pritisnite Start za početak", "Impulsi: 0", "tarimetar.hlp", "O programu", "Verzija 3.6"},
+       "Pritisnite Start za početak", "Impulsi: 0", "Help/tarimetar.html", "O programu",
+       "Verzija 3.6"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
@@ -121,6 +123,8 @@ TEST_F(LanguageTest, FirstStartFollowsTheSystemLanguage) {
     const AboutDialog about(&window, *language_);
     EXPECT_EQ(about.windowTitle(), c.aboutCaption);
     EXPECT_TRUE(about.findChild<QLabel*>("lblAbout")->text().contains(c.aboutVersion));
+    // The help file the language names is shipped next to the program.
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(ProgramDirectory() + c.help)));
     shell_.existingFiles.insert(ProgramDirectory() + c.help);
     window.findChild<QAction*>("menHelp")->trigger();
     ASSERT_FALSE(shell_.launched.empty());

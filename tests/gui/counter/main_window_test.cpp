@@ -375,7 +375,7 @@ TEST_F(MainWindowTest, DisconnectAtImpulseEndIsArmedOnlyWhileCounting) {
 
 TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
   const std::string directory = QCoreApplication::applicationDirPath().toStdString() + "/";
-  shell_.existingFiles.insert(directory + "tarimetar.hlp");
+  shell_.existingFiles.insert(directory + "Help/tarimetar.html");
   Action("menHelp")->trigger();
   Action("menHelp")->trigger();
   Action("menWebPage")->trigger();
@@ -385,7 +385,7 @@ TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
 
   ASSERT_EQ(shell_.launched.size(), 4U);
   for (int index : {0, 1}) {
-    EXPECT_EQ(shell_.launched[index].file, directory + "tarimetar.hlp");
+    EXPECT_EQ(shell_.launched[index].file, directory + "Help/tarimetar.html");
     EXPECT_EQ(shell_.launched[index].directory, directory);
   }
   EXPECT_EQ(shell_.launched[2].file, WebPageTarget(BuiltWebPageChoice(directory), shell_));
