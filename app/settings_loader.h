@@ -37,9 +37,9 @@ struct SettingsLoaderPorts {
 // data directory.
 std::string TariffFilePath(const SettingsStore& store, const std::string& dataDirectory);
 
-// The connect sound offered by default: <program directory>Sound/Alo.wav
-// when that file exists, else empty.
-std::string DefaultConnectSound(const std::string& programDirectory);
+// A sound shipped with the program, offered while the settings name none:
+// <program directory>Sound/<fileName> when that file exists, else empty.
+std::string ShippedSound(const std::string& programDirectory, const char* fileName);
 
 enum class SaveOutcome {
   Saved,         // the registry values and the tariff file
