@@ -57,6 +57,10 @@ void SettingsLoader::SetAddSystemEntries(std::function<void()> addSystemEntries)
   addSystemEntries_ = std::move(addSystemEntries);
 }
 
+void SettingsLoader::SetForeignTitleOff(std::function<void()> foreignTitleOff) {
+  foreignTitleOff_ = std::move(foreignTitleOff);
+}
+
 // ---- Early loader ----
 
 void SettingsLoader::LoadCoreSettings() {
@@ -128,6 +132,7 @@ void SettingsLoader::LoadSettings() {
   ports_.window.SetAlwaysOnTop(model_.alwaysOnTop);
   model_.setCaptions = ReadBool("SetCaption", kDefaults.SetCaption);
   settings_.SetCaption = model_.setCaptions;
+  if (!settings_.SetCaption && foreignTitleOff_) foreignTitleOff_();
   LoadPrograms();
   model_.showSplash = ReadBool("Splash", true);
   model_.rememberWindowPosition = settings_.WindowPos = ReadBool("WindowPos", kDefaults.WindowPos);

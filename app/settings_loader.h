@@ -63,6 +63,9 @@ class SettingsLoader {
   // Fills the association list from the system's
   // dial-up entries. Used when the tariff file has no associations.
   void SetAddSystemEntries(std::function<void()> addSystemEntries);
+  // Called when a load finds SetCaption off: a title given the figures
+  // during a count gets its own back.
+  void SetForeignTitleOff(std::function<void()> foreignTitleOff);
 
   // Early loader: the values the counting core needs, and the tariff.
   void LoadCoreSettings();
@@ -117,6 +120,7 @@ class SettingsLoader {
   std::string programDirectory_;
   std::string tariffFile_;
   std::function<void()> addSystemEntries_;
+  std::function<void()> foreignTitleOff_;
   bool firstLoad_ = true;
   bool creatingTariffFile_ = false;
 };

@@ -20,6 +20,7 @@
 #include "platform/linux/pppd_line.h"
 #include "platform/linux/registry_file_store.h"
 #include "platform/linux/system_clock.h"
+#include "platform/linux/x11_foreground_window.h"
 #include "platform/linux/xdg_autostart.h"
 
 namespace tarimetar {
@@ -45,6 +46,7 @@ struct ProgramServices {
   DialupSystem dialupSystem{connections, entries, press, line};
   QtSoundPlayer sound;
   QtShell shell;
+  X11ForegroundWindows foregroundWindows;
   LanguageLibrary texts{settings, messages, directories.program};
   XdgAutostart autostart{AutostartEntryPath(ConfigHome(CurrentDirectoryInputs())),
                          QCoreApplication::applicationFilePath().toStdString()};
@@ -57,6 +59,7 @@ struct ProgramServices {
     services.session.logDirectory = directories.data;
     services.session.tariffFile = TariffFilePath(settings, directories.data);
     services.session.autostart = &autostart;
+    services.session.foregroundWindows = &foregroundWindows;
     return services;
   }
 };

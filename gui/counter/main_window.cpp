@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/counter_session.h"
 #include "gui/counter/about_dialog.h"
@@ -77,6 +78,12 @@ void TfrmTarimetar::attachToSession() {
                                [this] { showMainWindowAtStart(); }});
   session_.SetCancelOptionsDialog([this] {
     if (optionsDialog_) optionsDialog_->reject();
+  });
+  session_.SetOwnWindows([](WindowId window) {
+    const auto topLevels = QApplication::topLevelWidgets();
+    return std::any_of(topLevels.begin(), topLevels.end(), [window](const QWidget* widget) {
+      return widget->internalWinId() == static_cast<WId>(window);
+    });
   });
   session_.AttachWindow(*placement_);
 }
