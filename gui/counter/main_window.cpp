@@ -23,6 +23,7 @@
 #include "gui/counter/window_placement.h"
 #include "gui/widgets/tr_status_bar.h"
 #include "gui/widgets/vertical_gauge.h"
+#include "gui/widgets/window_transparency.h"
 #include "platform/linux/language_library.h"
 
 namespace tarimetar {
@@ -72,8 +73,9 @@ TfrmTarimetar::~TfrmTarimetar() {
 // The settings loaders place this window; detection cancels its options
 // dialog.
 void TfrmTarimetar::attachToSession() {
+  transparency_ = std::make_unique<WindowTransparency>(this);
   placement_ = std::make_unique<QtWindowPlacement>(
-      this,
+      this, *transparency_,
       QtWindowPlacement::Hooks{[this](int left, int top) { savedPosition_ = QPoint(left, top); },
                                [this] { showMainWindowAtStart(); }});
   session_.SetCancelOptionsDialog([this] {

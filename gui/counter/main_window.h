@@ -18,6 +18,7 @@ namespace tarimetar {
 
 class CounterSession;
 class QtWindowPlacement;
+class WindowTransparency;
 class Shell;
 struct CounterFlags;
 
@@ -132,6 +133,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   QString trayIconName_;
   // The options dialog while it is open; detection cancels it.
   QPointer<QDialog> optionsDialog_;
+  std::unique_ptr<WindowTransparency> transparency_;  // before the placement using it
   std::unique_ptr<QtWindowPlacement> placement_;
 };
 

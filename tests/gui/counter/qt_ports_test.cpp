@@ -15,6 +15,7 @@
 
 #include "gui/counter/session_end.h"
 #include "gui/counter/tray_icons.h"
+#include "gui/counter/window_placement.h"
 #include "qt_test_app.h"
 
 namespace tarimetar {
@@ -83,6 +84,32 @@ TEST_F(QtPortsTest, ShellFileExistsOnlyForFiles) {
 }
 
 // A "paplay" on PATH that writes the path it is given into a file.
+// Transparency goes through its port; always-on-top stays with the window
+// while it is hidden to the tray and shown again, and a shown window stays
+// shown when the flag changes.
+TEST_F(QtPortsTest, WindowPlacementKeepsAlwaysOnTopAcrossHideAndShow) {
+  struct RecordingTransparency final : Transparency {
+    bool IsAvailable() const override { return true; }
+    void SetTransparency(int percent) override { percents.push_back(percent); }
+    std::vector<int> percents;
+  } transparency;
+  QWidget window;
+  QtWindowPlacement placement(&window, transparency, {});
+  EXPECT_TRUE(placement.TransparencyAvailable());
+  placement.SetTransparency(40);
+  EXPECT_EQ(transparency.percents, std::vector<int>{40});
+
+  window.show();
+  placement.SetAlwaysOnTop(true);
+  EXPECT_TRUE(window.isVisible());
+  window.hide();
+  window.show();
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  placement.SetAlwaysOnTop(false);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST_F(QtPortsTest, TerminationSignalArrivesOnTheEventLoop) {
   TerminationWatcher watcher;
   ASSERT_TRUE(watcher.isActive());
