@@ -328,6 +328,22 @@ TEST_F(MainWindowTest, SessionEndLogsTheCountedConnection) {
   EXPECT_EQ(logger_.logged.size(), 1U);
 }
 
+// Panels sit side by side: the connection line's first panel is 170 pixels
+// wide, the rate line's 123, and each second panel starts after the first.
+TEST_F(MainWindowTest, DisplayLinePanelsDoNotOverlap) {
+  Window().show();
+  const auto* connection = Bar("StatusBar1");
+  const auto* type = connection->findChild<QWidget*>("StatusBar1_panel0");
+  const auto* progress = connection->findChild<QWidget*>("StatusBar1_panel1");
+  EXPECT_EQ(type->geometry().left(), 0);
+  EXPECT_EQ(type->width(), 170);
+  EXPECT_GT(progress->geometry().left(), type->geometry().right());
+  EXPECT_EQ(progress->geometry().right(), connection->width() - 1);
+  const auto* rates = Window().findChild<TRStatusBar*>("TRStatusBarAverage");
+  EXPECT_EQ(rates->panelRight(0), 123);
+  EXPECT_EQ(rates->panelRight(1), rates->width());
+}
+
 TEST_F(MainWindowTest, ViewItemsShowAndHideTheirLinesAndFitTheHeight) {
   WriteBoolSetting(settings_, "ShowAverage", false);
   Window().show();
