@@ -6,6 +6,7 @@
 #include <QString>
 #include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "domain/counter_view.h"
@@ -131,6 +132,8 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   QSystemTrayIcon* tray_ = nullptr;
   QMenu* trayMenu_ = nullptr;
   QString trayIconName_;
+  // What the widgets show, so a render touches only what changed.
+  std::optional<CounterViewState> rendered_;
   // The options dialog while it is open; detection cancels it.
   QPointer<QDialog> optionsDialog_;
   std::unique_ptr<WindowTransparency> transparency_;  // before the placement using it

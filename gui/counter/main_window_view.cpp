@@ -38,25 +38,34 @@ constexpr CommandEntry kCommandEntries[] = {
 
 }  // namespace
 
+// The view publishes every single change, several times a tick; parts whose
+// values are the same as last rendered are left alone.
 void TfrmTarimetar::Render(const CounterViewState& state) {
+  const CounterViewState* last = rendered_ ? &*rendered_ : nullptr;
   if (auto* status = findChild<QLineEdit*>(QStringLiteral("edtStatus"));
       status && status->text() != ToQString(state.statusLine)) {
     status->setText(ToQString(state.statusLine));
     status->setCursorPosition(0);
   }
   for (std::size_t line = 0; line < kDisplayLineCount; ++line) {
+    if (last && last->lines[line] == state.lines[line]) continue;
     auto* bar = findChild<QWidget*>(QString::fromLatin1(kLineWidgets[line]));
     for (int panel = 0; panel < 2; ++panel) {
       SetDisplayLineText(bar, panel, ToQString(state.lines[line][static_cast<std::size_t>(panel)]));
     }
   }
-  if (!state.caption.empty()) setWindowTitle(ToQString(state.caption));
-  // The application's title is the window's taskbar entry: its icon text,
-  // which never reaches the captions of the program's windows.
-  setWindowIconText(ToQString(state.applicationTitle));
-  renderTray(state);
-  renderGauges(state.gauges);
+  if (!last || last->caption != state.caption || last->applicationTitle != state.applicationTitle) {
+    if (!state.caption.empty()) setWindowTitle(ToQString(state.caption));
+    // The application's title is the window's taskbar entry: its icon text,
+    // which never reaches the captions of the program's windows.
+    setWindowIconText(ToQString(state.applicationTitle));
+  }
+  if (!last || last->trayIcon != state.trayIcon || last->trayTip != state.trayTip) {
+    renderTray(state);
+  }
+  if (!last || !(last->gauges == state.gauges)) renderGauges(state.gauges);
   renderCommands(state);
+  rendered_ = state;
 }
 
 void TfrmTarimetar::renderGauges(const GaugeState& gauges) {
