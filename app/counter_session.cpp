@@ -39,6 +39,7 @@ CounterSession::CounterSession(SessionServices services, Messages& messages, Sch
         if (cancelOptions_) cancelOptions_();
       }) {
   engine_.SetTransferPanels(&transferPanels_);
+  AttachForegroundTitle();
   scheduler_.SetHandler(TimerId::CountingTick, [this] { engine_.OnTick(); });
   if (services_.dialupSystem) {
     detection_ = std::make_unique<Detection>(*this, services_, *services_.dialupSystem);
@@ -48,6 +49,15 @@ CounterSession::CounterSession(SessionServices services, Messages& messages, Sch
   // The presets first, whole, so that a tariff file without connection
   // types leaves usable ones.
   LoadDefaultTariff(tariff_);
+}
+
+void CounterSession::AttachForegroundTitle() {
+  if (!services_.foregroundWindows) return;
+  foregroundTitle_ = std::make_unique<ForegroundTitle>(
+      *services_.foregroundWindows,
+      [this](WindowId window) { return isOwnWindow_ && isOwnWindow_(window); });
+  indicators_.AttachForegroundTitle(*foregroundTitle_, [this] { return settings_.SetCaption; });
+  options_.setCaptionsAvailable = services_.foregroundWindows->IsAvailable();
 }
 
 CounterSession::~CounterSession() {
@@ -87,6 +97,7 @@ void CounterSession::AttachWindow(MainWindowPlacement& placement) {
       AssociationEditor(associations_, services_.dialupSystem->entries, view_).AddSystemEntries();
     });
   }
+  loader_->SetForeignTitleOff([this] { indicators_.RestoreForegroundTitle(); });
   loader_->LoadCoreSettings();
 }
 
@@ -118,6 +129,10 @@ void CounterSession::RecoverJournal() {
 
 void CounterSession::SetCancelOptionsDialog(std::function<void()> cancel) {
   cancelOptions_ = std::move(cancel);
+}
+
+void CounterSession::SetOwnWindows(ForegroundTitle::IsOwnWindow isOwnWindow) {
+  isOwnWindow_ = std::move(isOwnWindow);
 }
 
 // A manual Start switches detection off for the rest of the run; the options

@@ -12,6 +12,7 @@
 #include "domain/counting.h"
 #include "domain/dialup/association_list.h"
 #include "domain/dialup/counting_actions.h"
+#include "domain/foreground/foreground_title.h"
 #include "domain/indicators.h"
 #include "domain/once_messages.h"
 #include "domain/ports/autostart.h"
@@ -58,6 +59,9 @@ struct SessionServices {
   std::string tariffFile{};
   Autostart* autostart = nullptr;
   std::string programDirectory{};  // with a trailing '/'
+  // When set, the running cost goes into the foreground window's title
+  // while counting with the SetCaption option on.
+  ForegroundWindows* foregroundWindows = nullptr;
 };
 
 class CounterSession {
@@ -81,6 +85,9 @@ class CounterSession {
   void RecoverJournal();
   // Cancels the options dialog while it is open (detection does).
   void SetCancelOptionsDialog(std::function<void()> cancel);
+  // Tells the counter's own top-level windows, whose titles are never
+  // given the figures.
+  void SetOwnWindows(ForegroundTitle::IsOwnWindow isOwnWindow);
 
   // Commands.
   void NextConnectionType() { controller_.NextConnectionType(); }
@@ -116,6 +123,7 @@ class CounterSession {
   struct Detection;
 
   CounterPorts Ports();
+  void AttachForegroundTitle();
   std::unique_ptr<FileConnectionLogger> MakeFileLogger();
   void ApplyManualMode();
 
@@ -136,6 +144,8 @@ class CounterSession {
   AssociationList associations_;
   OptionsViewModel options_{associations_};
   std::function<void()> cancelOptions_;
+  ForegroundTitle::IsOwnWindow isOwnWindow_;
+  std::unique_ptr<ForegroundTitle> foregroundTitle_;
   CountingDetectionActions actions_;
   NoTelephony noTelephony_;
   std::unique_ptr<Detection> detection_;

@@ -55,6 +55,8 @@ struct OptionsViewModel {
   int transparency = 100;              // Transparency, 10..100
   // Off when the window's opacity cannot be changed on this system.
   bool transparencyAvailable = true;
+  // False where foreign windows' titles cannot be written (Wayland).
+  bool setCaptionsAvailable = true;
   double impulseCost = 0;          // ImpulseCost, the single impulse price
   bool croatianCharacters = true;  // CroChars, always on
 

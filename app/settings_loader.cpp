@@ -36,8 +36,8 @@ std::string TariffFilePath(const SettingsStore& store, const std::string& dataDi
   return dataDirectory + (namesAFile ? name : std::string(kDefaultTariffFileName));
 }
 
-std::string DefaultConnectSound(const std::string& programDirectory) {
-  const std::string path = programDirectory + "Sound/Alo.wav";
+std::string ShippedSound(const std::string& programDirectory, const char* fileName) {
+  const std::string path = programDirectory + "Sound/" + fileName;
   return FileExists(path) ? path : std::string();
 }
 
@@ -55,6 +55,10 @@ SettingsLoader::SettingsLoader(Tariff& tariff, CounterSettings& settings, Counte
 
 void SettingsLoader::SetAddSystemEntries(std::function<void()> addSystemEntries) {
   addSystemEntries_ = std::move(addSystemEntries);
+}
+
+void SettingsLoader::SetForeignTitleOff(std::function<void()> foreignTitleOff) {
+  foreignTitleOff_ = std::move(foreignTitleOff);
 }
 
 // ---- Early loader ----
@@ -120,13 +124,15 @@ void SettingsLoader::ApplyLastConnection() {
 void SettingsLoader::LoadSettings() {
   LoadSounds();
   ApplyTransparency();
-  model_.alarmSound = {ReadBool("AlarmSound", kDefaults.AlarmSound), ReadText("AlarmSoundDat")};
+  model_.alarmSound = {ReadBool("AlarmSound", kDefaults.AlarmSound),
+                       ReadText("AlarmSoundDat", ShippedSound(programDirectory_, "Alarm.wav"))};
   settings_.AlarmSound = model_.alarmSound.checked;
   settings_.AlarmSoundDat = model_.alarmSound.path;
   model_.alwaysOnTop = ReadBool("AlwaysOnTop", false);
   ports_.window.SetAlwaysOnTop(model_.alwaysOnTop);
   model_.setCaptions = ReadBool("SetCaption", kDefaults.SetCaption);
   settings_.SetCaption = model_.setCaptions;
+  if (!settings_.SetCaption && foreignTitleOff_) foreignTitleOff_();
   LoadPrograms();
   model_.showSplash = ReadBool("Splash", true);
   model_.rememberWindowPosition = settings_.WindowPos = ReadBool("WindowPos", kDefaults.WindowPos);
@@ -154,15 +160,18 @@ void SettingsLoader::LoadSettings() {
 
 void SettingsLoader::LoadSounds() {
   auto load = [this](SoundChoice& choice, const char* flag, bool fallback, const char* path,
-                     std::string_view defaultPath = {}) {
-    choice = {ReadBool(flag, fallback), ReadText(path, defaultPath)};
+                     const char* shipped) {
+    choice = {ReadBool(flag, fallback), ReadText(path, ShippedSound(programDirectory_, shipped))};
   };
-  load(model_.connectSound, "ConnectSound", kDefaults.ConnectSound, "ConnectSoundDat",
-       DefaultConnectSound(programDirectory_));
-  load(model_.disconnectSound, "DisconnectSound", kDefaults.DisconnectSound, "DisconnectSoundDat");
-  load(model_.startImpulse, "ImpulseSound", kDefaults.ImpulseSound, "ImpulseSoundDat");
-  load(model_.partImpulse, "PartImpulseSound", kDefaults.PartImpulseSound, "PartImpulseSoundDat");
-  model_.partImpulseEndPath = ReadText("PartImpulseEndSoundDat");
+  load(model_.connectSound, "ConnectSound", kDefaults.ConnectSound, "ConnectSoundDat", "Alo.wav");
+  load(model_.disconnectSound, "DisconnectSound", kDefaults.DisconnectSound, "DisconnectSoundDat",
+       "Kraj.wav");
+  load(model_.startImpulse, "ImpulseSound", kDefaults.ImpulseSound, "ImpulseSoundDat",
+       "Impuls.wav");
+  load(model_.partImpulse, "PartImpulseSound", kDefaults.PartImpulseSound, "PartImpulseSoundDat",
+       "DioImpulsa.wav");
+  model_.partImpulseEndPath =
+      ReadText("PartImpulseEndSoundDat", ShippedSound(programDirectory_, "KrajImpulsa.wav"));
   const int period = ReadInt("PartImpulseSoundPeriod", kDefaults.PartImpulseSoundPeriod);
   model_.partImpulsePeriod = period;
 

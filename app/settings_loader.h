@@ -38,9 +38,9 @@ struct SettingsLoaderPorts {
 // data directory.
 std::string TariffFilePath(const SettingsStore& store, const std::string& dataDirectory);
 
-// The connect sound offered by default: <program directory>Sound/Alo.wav
-// when that file exists, else empty.
-std::string DefaultConnectSound(const std::string& programDirectory);
+// A sound shipped with the program, offered while the settings name none:
+// <program directory>Sound/<fileName> when that file exists, else empty.
+std::string ShippedSound(const std::string& programDirectory, const char* fileName);
 
 enum class SaveOutcome {
   Saved,         // the registry values and the tariff file
@@ -64,6 +64,9 @@ class SettingsLoader {
   // Fills the association list from the system's
   // dial-up entries. Used when the tariff file has no associations.
   void SetAddSystemEntries(std::function<void()> addSystemEntries);
+  // Called when a load finds SetCaption off: a title given the figures
+  // during a count gets its own back.
+  void SetForeignTitleOff(std::function<void()> foreignTitleOff);
 
   // Early loader: the values the counting core needs, and the tariff.
   void LoadCoreSettings();
@@ -118,6 +121,7 @@ class SettingsLoader {
   std::string programDirectory_;
   std::string tariffFile_;
   std::function<void()> addSystemEntries_;
+  std::function<void()> foreignTitleOff_;
   bool firstLoad_ = true;
   bool creatingTariffFile_ = false;
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "common/datetime.h"
 #include "common/version.h"
+#include "domain/foreground/foreground_title.h"
 
 namespace tarimetar {
 namespace {
@@ -97,6 +99,7 @@ void Indicators::UpdateTrayIdle() {
   const std::string type = tariff_.CurrentTypeName();
   if (!type.empty()) tip += ", " + type;
   view_.SetTray(kIdleTrayIcon, CutText(tip, kTrayTipMaxCharacters));
+  RestoreForegroundTitle();
 }
 
 void Indicators::UpdateTrayCounting(const TickDisplay& values, const std::string& speedText,
@@ -109,7 +112,29 @@ void Indicators::UpdateTrayCounting(const TickDisplay& values, const std::string
   if (!percent2Text.empty()) tip += percent2Text + ", ";
   tip += values.elapsed + ", " + speedText;
   view_.SetTray(TrayIconForPercent(values.percent1), CutText(tip, kTrayTipMaxCharacters));
-  // The foreground window's title is not given the live figures yet.
+  UpdateForegroundTitle(values, speedText, percent2Text);
+}
+
+void Indicators::AttachForegroundTitle(ForegroundTitle& title, std::function<bool()> enabled) {
+  foreground_ = &title;
+  foregroundEnabled_ = std::move(enabled);
+}
+
+void Indicators::RestoreForegroundTitle() {
+  if (foreground_) foreground_->Restore();
+}
+
+// The option switched off during a count gives the title back at once.
+void Indicators::UpdateForegroundTitle(const TickDisplay& values, const std::string& speedText,
+                                       const std::string& percent2Text) {
+  if (!foreground_) return;
+  if (!foregroundEnabled_ || !foregroundEnabled_()) {
+    foreground_->Restore();
+    return;
+  }
+  const std::string percent2 = percent2Text.empty() ? "" : std::to_string(values.percent2);
+  foreground_->Update({values.elapsed, values.totalCost, Text("IDS_SHORT_VALUTE", "Kn"),
+                       std::to_string(values.percent1), percent2, speedText});
 }
 
 void Indicators::ShowProductName() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "domain/counter_view.h"
@@ -10,6 +11,8 @@
 // The figures the counter shows while counting and when idle: display lines,
 // captions, application title, tray icon and tip.
 namespace tarimetar {
+
+class ForegroundTitle;
 
 // The display values the tick computes once a second.
 struct TickDisplay {
@@ -61,14 +64,22 @@ class Indicators {
   void ShowConnectionType();
   // The connection-type command's caption: "Vrsta veze (type)".
   void ShowTypeCaption();
+  // While counting with `enabled` true, the counting tray update also puts
+  // the figures into the foreground window's title; idle gives it back.
+  void AttachForegroundTitle(ForegroundTitle& title, std::function<bool()> enabled);
+  void RestoreForegroundTitle();
 
  private:
   void ShowIdleCostAndRates();
+  void UpdateForegroundTitle(const TickDisplay& values, const std::string& speedText,
+                             const std::string& percent2Text);
   std::string Text(const char* key, const char* builtin) const;
 
   CounterView& view_;
   const TextSource& texts_;
   const Tariff& tariff_;
+  ForegroundTitle* foreground_ = nullptr;
+  std::function<bool()> foregroundEnabled_;
 };
 
 }  // namespace tarimetar

@@ -12,6 +12,7 @@
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/session_end.h"
 #include "gui/counter/single_instance.h"
+#include "gui/sound/qt_sound_player.h"
 #include "platform/linux/directories.h"
 #include "platform/linux/dunstat_binding.h"
 #include "platform/linux/language_library.h"
@@ -19,6 +20,7 @@
 #include "platform/linux/pppd_line.h"
 #include "platform/linux/registry_file_store.h"
 #include "platform/linux/system_clock.h"
+#include "platform/linux/x11_foreground_window.h"
 #include "platform/linux/xdg_autostart.h"
 
 namespace tarimetar {
@@ -44,6 +46,7 @@ struct ProgramServices {
   DialupSystem dialupSystem{connections, entries, press, line};
   QtSoundPlayer sound;
   QtShell shell;
+  X11ForegroundWindows foregroundWindows;
   LanguageLibrary texts{settings, messages, directories.program};
   XdgAutostart autostart{AutostartEntryPath(ConfigHome(CurrentDirectoryInputs())),
                          QCoreApplication::applicationFilePath().toStdString()};
@@ -56,6 +59,7 @@ struct ProgramServices {
     services.session.logDirectory = directories.data;
     services.session.tariffFile = TariffFilePath(settings, directories.data);
     services.session.autostart = &autostart;
+    services.session.foregroundWindows = &foregroundWindows;
     return services;
   }
 };

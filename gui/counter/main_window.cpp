@@ -8,18 +8,22 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/counter_session.h"
 #include "gui/counter/about_dialog.h"
+#include "gui/counter/display_lines.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/two_panel_bar.h"
 #include "gui/counter/view_lines.h"
 #include "gui/counter/web_page.h"
 #include "gui/counter/window_placement.h"
+#include "gui/widgets/tr_status_bar.h"
+#include "gui/widgets/vertical_gauge.h"
+#include "gui/widgets/window_transparency.h"
 #include "platform/linux/language_library.h"
 
 namespace tarimetar {
@@ -28,7 +32,7 @@ namespace {
 
 constexpr int kMinimumWidth = 250;
 constexpr int kTrayRetryMs = 5000;
-constexpr int kGaugeWidth = 8;
+constexpr char kRateLine[] = "TRStatusBarAverage";
 
 }  // namespace
 
@@ -69,12 +73,19 @@ TfrmTarimetar::~TfrmTarimetar() {
 // The settings loaders place this window; detection cancels its options
 // dialog.
 void TfrmTarimetar::attachToSession() {
+  transparency_ = std::make_unique<WindowTransparency>(this);
   placement_ = std::make_unique<QtWindowPlacement>(
-      this,
+      this, *transparency_,
       QtWindowPlacement::Hooks{[this](int left, int top) { savedPosition_ = QPoint(left, top); },
                                [this] { showMainWindowAtStart(); }});
   session_.SetCancelOptionsDialog([this] {
     if (optionsDialog_) optionsDialog_->reject();
+  });
+  session_.SetOwnWindows([](WindowId window) {
+    const auto topLevels = QApplication::topLevelWidgets();
+    return std::any_of(topLevels.begin(), topLevels.end(), [window](const QWidget* widget) {
+      return widget->internalWinId() == static_cast<WId>(window);
+    });
   });
   session_.AttachWindow(*placement_);
 }
@@ -98,8 +109,7 @@ void TfrmTarimetar::createControls() {
   layout->addStretch(1);
 
   for (const ViewLine& line : ViewLines()) {
-    auto* bar = new TwoPanelBar(QString::fromLatin1(line.line), central);
-    layout->addWidget(bar);
+    layout->addWidget(newDisplayLine(QString::fromLatin1(line.line), central));
   }
   auto* connection = central->findChild<TwoPanelBar*>(QStringLiteral("StatusBar1"));
   connection->setFirstPanelWidth(170);
@@ -108,29 +118,32 @@ void TfrmTarimetar::createControls() {
   setCentralWidget(central);
 }
 
+// The rate line is a status bar that holds child widgets; the others are
+// plain two-panel bars.
+QWidget* TfrmTarimetar::newDisplayLine(const QString& name, QWidget* parent) {
+  if (name != QLatin1String(kRateLine)) return new TwoPanelBar(name, parent);
+  auto* rates = new TRStatusBar(parent);
+  rates->setObjectName(name);
+  rates->setPanelWidths({123, 50});
+  rates->setSizeGripEnabled(false);
+  return rates;
+}
+
 // Vertical bars without text at the right end of the two rate panels:
 // download teal, upload grey.
 void TfrmTarimetar::createGauges() {
-  auto* rates = findChild<TwoPanelBar*>(QStringLiteral("TRStatusBarAverage"));
+  auto* rates = findChild<TRStatusBar*>(QLatin1String(kRateLine));
   const struct {
     const char* name;
-    const char* color;
+    Qt::GlobalColor color;
     int panel;
     int rightMargin;
-  } gauges[] = {{"grfDL", "teal", 0, 1}, {"grfUL", "grey", 1, 2}};
+  } gauges[] = {{"grfDL", Qt::darkCyan, 0, 1}, {"grfUL", Qt::gray, 1, 2}};
   for (const auto& entry : gauges) {
-    auto* gauge = new QProgressBar(rates);
+    auto* gauge = new VerticalGauge(QColor(entry.color), rates);
     gauge->setObjectName(QString::fromLatin1(entry.name));
-    gauge->setOrientation(Qt::Vertical);
-    gauge->setTextVisible(false);
-    gauge->setRange(0, 1);
-    gauge->setValue(0);
-    gauge->setFixedWidth(kGaugeWidth);
-    gauge->setStyleSheet(
-        QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
-                       "QProgressBar::chunk { background: %1; }")
-            .arg(QString::fromLatin1(entry.color)));
-    rates->addGauge(entry.panel, gauge, entry.rightMargin);
+    gauge->setMaximum(0);
+    rates->anchorToPanelEnd(gauge, entry.panel, entry.rightMargin, 3);
   }
 }
 
@@ -179,7 +192,7 @@ void TfrmTarimetar::layoutDisplayLines() {
   int visibleLines = 0;
   for (const ViewLine& line : ViewLines()) {
     const bool shown = findChild<QAction*>(QString::fromLatin1(line.menuItem))->isChecked();
-    findChild<TwoPanelBar*>(QString::fromLatin1(line.line))->setVisible(shown);
+    findChild<QWidget*>(QString::fromLatin1(line.line))->setVisible(shown);
     visibleLines += shown ? 1 : 0;
   }
   const auto* status = findChild<QLineEdit*>(QStringLiteral("edtStatus"));
@@ -347,8 +360,9 @@ void TfrmTarimetar::showAbout() {
 }
 
 void TfrmTarimetar::copyIpAddress() {
-  const auto* info = findChild<TwoPanelBar*>(QStringLiteral("StatusBarInfo"));
-  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(info->text(0));
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    clipboard->setText(DisplayLineText(*this, "StatusBarInfo", 0));
+  }
 }
 
 }  // namespace tarimetar

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "domain/counter_view.h"
@@ -18,6 +19,7 @@ namespace tarimetar {
 
 class CounterSession;
 class QtWindowPlacement;
+class WindowTransparency;
 class Shell;
 struct CounterFlags;
 
@@ -80,6 +82,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   // main_window.cpp
   void createControls();
   void createTrayIcon();
+  QWidget* newDisplayLine(const QString& name, QWidget* parent);
   void createGauges();
   void applyStoredViewFlags();
   void layoutDisplayLines();
@@ -129,8 +132,11 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   QSystemTrayIcon* tray_ = nullptr;
   QMenu* trayMenu_ = nullptr;
   QString trayIconName_;
+  // What the widgets show, so a render touches only what changed.
+  std::optional<CounterViewState> rendered_;
   // The options dialog while it is open; detection cancels it.
   QPointer<QDialog> optionsDialog_;
+  std::unique_ptr<WindowTransparency> transparency_;  // before the placement using it
   std::unique_ptr<QtWindowPlacement> placement_;
 };
 

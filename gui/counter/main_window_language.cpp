@@ -9,7 +9,6 @@
 #include "app/counter_session.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
-#include "gui/counter/two_panel_bar.h"
 #include "gui/counter/view_lines.h"
 #include "platform/linux/language_library.h"
 
@@ -100,7 +99,7 @@ void TfrmTarimetar::applyMainWindowLanguage() {
 void TfrmTarimetar::applyFontName(const QString& family) {
   std::vector<QWidget*> widgets{findChild<QLineEdit*>(QStringLiteral("edtStatus"))};
   for (const ViewLine& line : ViewLines()) {
-    widgets.push_back(findChild<TwoPanelBar*>(QString::fromLatin1(line.line)));
+    widgets.push_back(findChild<QWidget*>(QString::fromLatin1(line.line)));
   }
   for (QWidget* widget : widgets) {
     QFont font = widget->font();

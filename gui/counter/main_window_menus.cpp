@@ -5,7 +5,6 @@
 #include <QMenuBar>
 
 #include "gui/counter/main_window.h"
-#include "gui/counter/two_panel_bar.h"
 #include "gui/counter/view_lines.h"
 
 namespace tarimetar {
@@ -113,7 +112,7 @@ void TfrmTarimetar::createTrayMenu() {
 void TfrmTarimetar::createCopyIpMenu() {
   QMenu* menu = NewMenu("PopupMenuCopyIP", "", this);
   menu->addAction(newAction("popIPCopyIP", QStringLiteral("Copy"), menu));
-  auto* info = findChild<TwoPanelBar*>(QStringLiteral("StatusBarInfo"));
+  auto* info = findChild<QWidget*>(QStringLiteral("StatusBarInfo"));
   info->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(info, &QWidget::customContextMenuRequested, menu,
           [menu, info](const QPoint& at) { menu->popup(info->mapToGlobal(at)); });

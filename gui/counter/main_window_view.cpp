@@ -2,14 +2,14 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <algorithm>
 #include <climits>
 
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/tray_icons.h"
-#include "gui/counter/two_panel_bar.h"
+#include "gui/counter/display_lines.h"
+#include "gui/widgets/vertical_gauge.h"
 
 namespace tarimetar {
 
@@ -38,39 +38,46 @@ constexpr CommandEntry kCommandEntries[] = {
 
 }  // namespace
 
+// The view publishes every single change, several times a tick; parts whose
+// values are the same as last rendered are left alone.
 void TfrmTarimetar::Render(const CounterViewState& state) {
+  const CounterViewState* last = rendered_ ? &*rendered_ : nullptr;
   if (auto* status = findChild<QLineEdit*>(QStringLiteral("edtStatus"));
       status && status->text() != ToQString(state.statusLine)) {
     status->setText(ToQString(state.statusLine));
     status->setCursorPosition(0);
   }
   for (std::size_t line = 0; line < kDisplayLineCount; ++line) {
-    auto* bar = findChild<TwoPanelBar*>(QString::fromLatin1(kLineWidgets[line]));
+    if (last && last->lines[line] == state.lines[line]) continue;
+    auto* bar = findChild<QWidget*>(QString::fromLatin1(kLineWidgets[line]));
     for (int panel = 0; panel < 2; ++panel) {
-      bar->setText(panel, ToQString(state.lines[line][static_cast<std::size_t>(panel)]));
+      SetDisplayLineText(bar, panel, ToQString(state.lines[line][static_cast<std::size_t>(panel)]));
     }
   }
-  if (!state.caption.empty()) setWindowTitle(ToQString(state.caption));
-  // The application's title is the window's taskbar entry: its icon text,
-  // which never reaches the captions of the program's windows.
-  setWindowIconText(ToQString(state.applicationTitle));
-  renderTray(state);
-  renderGauges(state.gauges);
+  if (!last || last->caption != state.caption || last->applicationTitle != state.applicationTitle) {
+    if (!state.caption.empty()) setWindowTitle(ToQString(state.caption));
+    // The application's title is the window's taskbar entry: its icon text,
+    // which never reaches the captions of the program's windows.
+    setWindowIconText(ToQString(state.applicationTitle));
+  }
+  if (!last || last->trayIcon != state.trayIcon || last->trayTip != state.trayTip) {
+    renderTray(state);
+  }
+  if (!last || !(last->gauges == state.gauges)) renderGauges(state.gauges);
   renderCommands(state);
+  rendered_ = state;
 }
 
 void TfrmTarimetar::renderGauges(const GaugeState& gauges) {
   const auto toInt = [](std::uint32_t value) {
     return static_cast<int>(std::min<std::uint32_t>(value, INT_MAX));
   };
-  // A range of 0..0 would make the bar show "busy"; an empty bar is meant.
-  const int top = std::max(1, toInt(gauges.maximum));
   const std::pair<const char*, std::uint32_t> bars[] = {{"grfDL", gauges.download},
                                                         {"grfUL", gauges.upload}};
   for (const auto& [name, value] : bars) {
-    auto* bar = findChild<QProgressBar*>(QString::fromLatin1(name));
-    bar->setRange(0, top);
-    bar->setValue(std::min(toInt(value), top));
+    auto* bar = findChild<VerticalGauge*>(QString::fromLatin1(name));
+    bar->setMaximum(toInt(gauges.maximum));
+    bar->setProgress(toInt(value));
   }
 }
 

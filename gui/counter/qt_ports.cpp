@@ -12,8 +12,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
-#include <QProgressBar>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -25,7 +23,6 @@
 #include "domain/indicators.h"
 #include "domain/dialup/telephony_watcher.h"
 #include "gui/counter/tray_icons.h"
-#include "gui/counter/two_panel_bar.h"
 
 namespace tarimetar {
 
@@ -134,21 +131,6 @@ void QtMessages::ClearNextAnswers() {
 }
 
 QString QtMessages::LastText() { return LastMessageText(); }
-
-// ---- Sound ----
-
-// The player gets the absolute path, so a file name starting with '-' is
-// never read as one of its options.
-bool QtSoundPlayer::Play(const std::string& path) {
-  if (path.empty()) return false;
-  const QFileInfo file(ToQString(path));
-  if (!file.isFile() || !file.isReadable()) return false;
-  for (const char* player : {"paplay", "aplay"}) {
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(player));
-    if (!program.isEmpty()) return QProcess::startDetached(program, {file.absoluteFilePath()});
-  }
-  return false;
-}
 
 // ---- Shell ----
 

@@ -76,13 +76,6 @@ class QtMessages final : public Messages {
   const TextSource* texts_;
 };
 
-// Plays a wave file through the first sound player found ("paplay",
-// "aplay"), detached. Fails when the file cannot be read, no player is
-// installed or it cannot be started.
-class QtSoundPlayer final : public SoundPlayer {
- public:
-  bool Play(const std::string& path) override;
-};
 
 // Programs are started detached in their directory; documents and web
 // addresses go to the desktop's default handler.

@@ -46,7 +46,10 @@ void TwoPanelBar::setText(int panelIndex, const QString& text) {
   if (QLabel* label = panel(panelIndex)) label->setText(text);
 }
 
+// An ignored size policy would let the layout give the panel no room and
+// lay the second panel over it.
 void TwoPanelBar::setFirstPanelWidth(int width) {
+  panels_[0]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   panels_[0]->setFixedWidth(width);
   auto* box = static_cast<QHBoxLayout*>(layout());
   box->setStretch(0, 0);

@@ -5,8 +5,8 @@
 
 namespace tarimetar {
 
-QtWindowPlacement::QtWindowPlacement(QWidget* window, Hooks hooks)
-    : window_(window), hooks_(std::move(hooks)) {}
+QtWindowPlacement::QtWindowPlacement(QWidget* window, Transparency& transparency, Hooks hooks)
+    : window_(window), transparency_(transparency), hooks_(std::move(hooks)) {}
 
 WindowPlacement QtWindowPlacement::Placement() const {
   if (!window_) return {};
@@ -36,12 +36,10 @@ void QtWindowPlacement::ShowMainWindowAtStart() {
   if (hooks_.showAtStart) hooks_.showAtStart();
 }
 
-bool QtWindowPlacement::TransparencyAvailable() const {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-}
+bool QtWindowPlacement::TransparencyAvailable() const { return transparency_.IsAvailable(); }
 
 void QtWindowPlacement::SetTransparency(int percent) {
-  if (window_) window_->setWindowOpacity(percent / 100.0);
+  if (window_) transparency_.SetTransparency(percent);
 }
 
 // Changing a window flag hides a shown window; it is shown again.

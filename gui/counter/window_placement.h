@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "domain/ports/main_window_placement.h"
+#include "domain/ports/transparency.h"
 
 namespace tarimetar {
 
@@ -18,21 +19,23 @@ class QtWindowPlacement final : public MainWindowPlacement {
     std::function<void()> showAtStart;
   };
 
-  QtWindowPlacement(QWidget* window, Hooks hooks);
+  // Transparency goes through `transparency`, which must outlive this.
+  QtWindowPlacement(QWidget* window, Transparency& transparency, Hooks hooks);
 
   WindowPlacement Placement() const override;
   void SetPlacement(const WindowPlacement& placement) override;
   void SetSavedPosition(int left, int top) override;
   ScreenSize Screen() const override;
   void ShowMainWindowAtStart() override;
-  // Window opacity needs a compositing X11 desktop; Wayland and the
-  // offscreen platform have none.
   bool TransparencyAvailable() const override;
   void SetTransparency(int percent) override;
+  // The flag belongs to the widget, so hiding to the tray and showing
+  // again keeps it.
   void SetAlwaysOnTop(bool onTop) override;
 
  private:
   QPointer<QWidget> window_;
+  Transparency& transparency_;
   Hooks hooks_;
 };
 

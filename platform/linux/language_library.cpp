@@ -119,7 +119,7 @@ int LangCharset(const TextSource& texts) {
 }
 
 std::string LangHelpFile(const TextSource& texts) {
-  return texts.GetLangText("DESC_LANGUAGE_HELP", "tarimetar.hlp");
+  return texts.GetLangText("DESC_LANGUAGE_HELP", "Help/tarimetar.html");
 }
 
 }  // namespace tarimetar

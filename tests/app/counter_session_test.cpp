@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "common/datetime.h"
 #include "platform/fakes/dialup_fakes.h"
 #include "platform/fakes/fakes.h"
+#include "platform/fakes/foreground_fakes.h"
+#include "platform/fakes/settings_fakes.h"
 
 namespace tarimetar {
 namespace {
@@ -87,6 +93,86 @@ TEST_F(CounterSessionTest, DetectionRunsOnTheSchedulersTimers) {
   EXPECT_TRUE(session.flags().counting);
   session.telephony().CloseTapi();
   EXPECT_FALSE(scheduler.IsEnabled(TimerId::TelephonyPoll));
+}
+
+// The running cost in a foreign window's title: written each tick while the
+// option is on, given back when the count ends and when a settings load
+// switches the option off mid-count; the counter's own windows are left alone.
+class ForegroundTitleSessionTest : public CounterSessionTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir_);
+    windows.Open(kEditor, "Pismo.txt");
+    windows.Open(kOwn, "Tarimetar");
+    windows.active = kEditor;
+    WriteBoolSetting(store, "SetCaption", true);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  CounterSession& Start() {
+    SessionServices services{clock, store, logger, statistics, dialup, sound, texts};
+    services.tariffFile = (dir_ / "default35.trf").string();
+    services.autostart = &autostart;
+    services.foregroundWindows = &windows;
+    started_ = std::make_unique<CounterSession>(services, messages, scheduler);
+    started_->SetOwnWindows([](WindowId window) { return window == kOwn; });
+    started_->AttachWindow(placement);
+    started_->Initialize();
+    started_->LoadSettingsAtStart();
+    return *started_;
+  }
+
+  static constexpr WindowId kEditor{7};
+  static constexpr WindowId kOwn{9};
+  FakeForegroundWindows windows;
+  FakeAutostart autostart;
+  FakeMainWindowPlacement placement;
+  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
+                               ("counter_started_test_" + std::to_string(::getpid()));
+  std::unique_ptr<CounterSession> started_;
+};
+
+TEST_F(ForegroundTitleSessionTest, TitleCarriesTheCostWhileCountingAndIsRestoredAtTheEnd) {
+  CounterSession& session = Start();
+  EXPECT_TRUE(session.options().setCaptionsAvailable);
+  Tick();  // idle: nothing is written
+  EXPECT_TRUE(windows.titlesSet.empty());
+
+  session.StartStop();
+  Tick();
+  EXPECT_TRUE(windows.TitleOf(kEditor).starts_with("Pismo.txt - TR - ")) << windows.TitleOf(kEditor);
+  windows.active = kOwn;  // the counter's own window never carries it
+  Tick();
+  EXPECT_EQ(windows.TitleOf(kEditor), "Pismo.txt");
+  EXPECT_EQ(windows.TitleOf(kOwn), "Tarimetar");
+
+  windows.active = kEditor;
+  Tick();
+  session.StartStop();
+  EXPECT_EQ(windows.TitleOf(kEditor), "Pismo.txt");
+}
+
+TEST_F(ForegroundTitleSessionTest, SwitchingTheOptionOffMidCountRestoresTheTitle) {
+  CounterSession& session = Start();
+  session.StartStop();
+  Tick();
+  ASSERT_NE(windows.TitleOf(kEditor), "Pismo.txt");
+
+  WriteBoolSetting(store, "SetCaption", false);
+  session.settingsLoader()->LoadSettings();
+  EXPECT_EQ(windows.TitleOf(kEditor), "Pismo.txt");
+  const std::size_t writes = windows.titlesSet.size();
+  Tick();
+  EXPECT_EQ(windows.titlesSet.size(), writes) << "nothing written while the option is off";
+}
+
+TEST_F(ForegroundTitleSessionTest, WithoutForeignWindowsTheOptionDoesNothing) {
+  windows.available = false;
+  CounterSession& session = Start();
+  EXPECT_FALSE(session.options().setCaptionsAvailable);
+  session.StartStop();
+  Tick();
+  EXPECT_TRUE(windows.titlesSet.empty());
 }
 
 }  // namespace

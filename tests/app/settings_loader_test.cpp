@@ -207,6 +207,39 @@ TEST_F(SettingsLoaderTest, SecondRunReadsTheStoredStateBack) {
   EXPECT_EQ(run_->view.State().Panel(DisplayLine::Connection, 0), run_->tariff.TypeName(12));
 }
 
+// Each sound path the settings do not name is the program's own wave file,
+// where it is shipped; the flags keep their defaults.
+TEST_F(SettingsLoaderTest, UnnamedSoundsAreTheShippedOnes) {
+  struct Case {
+    const char* setting;
+    const char* file;
+    std::string CounterSettings::*path;
+  };
+  const Case cases[] = {
+      {"ConnectSoundDat", "Alo.wav", &CounterSettings::ConnectSoundDat},
+      {"DisconnectSoundDat", "Kraj.wav", &CounterSettings::DisconnectSoundDat},
+      {"ImpulseSoundDat", "Impuls.wav", &CounterSettings::ImpulseSoundDat},
+      {"PartImpulseSoundDat", "DioImpulsa.wav", &CounterSettings::PartImpulseSoundDat},
+      {"PartImpulseEndSoundDat", "KrajImpulsa.wav", &CounterSettings::PartImpulseEndSoundDat},
+      {"AlarmSoundDat", "Alarm.wav", &CounterSettings::AlarmSoundDat},
+  };
+  fs::create_directories(dir_ / "program/Sound");
+  for (const Case& c : cases) WriteAll(dir_ / "program/Sound" / c.file, "RIFF");
+  Start();
+  for (const Case& c : cases) {
+    EXPECT_EQ(run_->settings.*c.path, (dir_ / "program/Sound" / c.file).string()) << c.setting;
+  }
+  EXPECT_FALSE(run_->settings.DisconnectSound);
+
+  // A path the settings name wins; an empty one names none.
+  store.Write("DisconnectSoundDat", StoredValue::Text("/zvuk/kraj.wav"));
+  store.Write("AlarmSoundDat", StoredValue::Text(""));
+  NewRun();
+  Start();
+  EXPECT_EQ(run_->settings.DisconnectSoundDat, "/zvuk/kraj.wav");
+  EXPECT_EQ(run_->settings.AlarmSoundDat, (dir_ / "program/Sound/Alarm.wav").string());
+}
+
 // LastConnection picks the type, clamped to the types loaded; below 0 keeps
 // the current choice.
 TEST_F(SettingsLoaderTest, LastConnectionIsClampedToTheTypesLoaded) {

@@ -26,7 +26,7 @@
 #include "gui/counter/counter_program.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
-#include "gui/counter/two_panel_bar.h"
+#include "gui/counter/display_lines.h"
 #include "platform/fakes/fakes.h"
 #include "platform/linux/pppd_dialup.h"
 #include "platform/linux/pppd_line.h"
@@ -107,7 +107,7 @@ class DetectionTest : public ::testing::Test {
     return Window().findChild<QAction*>(QString::fromLatin1(name));
   }
   std::string Panel(const char* line, int panel) {
-    return Window().findChild<TwoPanelBar*>(QString::fromLatin1(line))->text(panel).toStdString();
+    return DisplayLineText(Window(), line, panel).toStdString();
   }
   std::string Status() {
     return Window().findChild<QLineEdit*>("edtStatus")->text().toStdString();

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,7 +18,7 @@
 #include "gui/counter/counter_program.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
-#include "gui/counter/two_panel_bar.h"
+#include "gui/counter/display_lines.h"
 #include "platform/fakes/fakes.h"
 #include "platform/linux/language_library.h"
 #include "qt_test_app.h"
@@ -101,9 +102,10 @@ TEST_F(LanguageTest, FirstStartFollowsTheSystemLanguage) {
   };
   const Case cases[] = {
       {"en_US.UTF-8", "english.lng", "&Options", "Open main window", "Press Start to begin",
-       "Impulses: 0", "tarimetar_en.hlp", "About", "Version 3.6"},
+       "Impulses: 0", "Help/tarimetar_en.html", "About", "Version 3.6"},
       {"hr_HR.UTF-8", "croatian.lng", "&Opcije", "Otvori glavni prozor",
-       "Pritisnite Start za početak", "Impulsi: 0", "tarimetar.hlp", "O programu", "Verzija 3.6"},
+       "Pritisnite Start za početak", "Impulsi: 0", "Help/tarimetar.html", "O programu",
+       "Verzija 3.6"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
@@ -116,11 +118,13 @@ TEST_F(LanguageTest, FirstStartFollowsTheSystemLanguage) {
     EXPECT_EQ(MenuCaption(window, "popOtvori"), c.open);
     EXPECT_EQ(window.findChild<QLineEdit*>("edtStatus")->text(), c.status);
     window.show();
-    EXPECT_EQ(window.findChild<TwoPanelBar*>("StatusBar2")->text(0), c.impulses);
+    EXPECT_EQ(DisplayLineText(window, "StatusBar2", 0), c.impulses);
     EXPECT_EQ(window.windowTitle(), "Tarimetar");
     const AboutDialog about(&window, *language_);
     EXPECT_EQ(about.windowTitle(), c.aboutCaption);
     EXPECT_TRUE(about.findChild<QLabel*>("lblAbout")->text().contains(c.aboutVersion));
+    // The help file the language names is shipped next to the program.
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(ProgramDirectory() + c.help)));
     shell_.existingFiles.insert(ProgramDirectory() + c.help);
     window.findChild<QAction*>("menHelp")->trigger();
     ASSERT_FALSE(shell_.launched.empty());
@@ -179,7 +183,7 @@ TEST(LanguageRulesTest, AKeyTheNewLanguageLacksKeepsTheCaptionShown) {
   EXPECT_EQ(MenuCaption(window, "popVrstaVeze"), "Type");
   EXPECT_EQ(window.windowTitle(), "Dialwise");
   EXPECT_EQ(window.findChild<QLineEdit*>("edtStatus")->font().family(), "DejaVu Sans");
-  EXPECT_EQ(window.findChild<TwoPanelBar*>("StatusBarInfo")->font().family(), "DejaVu Sans");
+  EXPECT_EQ(window.findChild<QWidget*>("StatusBarInfo")->font().family(), "DejaVu Sans");
   EXPECT_EQ(window.findChild<QLineEdit*>("edtStatus")->font().pointSize(), 9);
 
   texts.texts = {{"IDS_MENU_INFO_STAT", "&Statistik..."}, {"IDS_MENU_OPTIONS", ""}};

@@ -22,7 +22,8 @@
 #include "domain/tariff.h"
 #include "gui/counter/counter_program.h"
 #include "gui/counter/qt_ports.h"
-#include "gui/counter/two_panel_bar.h"
+#include "gui/counter/display_lines.h"
+#include "gui/widgets/tr_status_bar.h"
 #include "gui/counter/web_page.h"
 #include "platform/fakes/fakes.h"
 #include "qt_test_app.h"
@@ -54,11 +55,11 @@ class MainWindowTest : public ::testing::Test {
 
   QTimer* Timer(const char* name) { return Window().findChild<QTimer*>(QString::fromLatin1(name)); }
 
-  TwoPanelBar* Bar(const char* name) {
-    return Window().findChild<TwoPanelBar*>(QString::fromLatin1(name));
-  }
+  QWidget* Bar(const char* name) { return Window().findChild<QWidget*>(QString::fromLatin1(name)); }
 
-  std::string Panel(const char* line, int panel) { return Bar(line)->text(panel).toStdString(); }
+  std::string Panel(const char* line, int panel) {
+    return DisplayLineText(Window(), line, panel).toStdString();
+  }
 
   // One second passes and the counting timer fires.
   void Tick(int seconds = 1) {
@@ -327,6 +328,22 @@ TEST_F(MainWindowTest, SessionEndLogsTheCountedConnection) {
   EXPECT_EQ(logger_.logged.size(), 1U);
 }
 
+// Panels sit side by side: the connection line's first panel is 170 pixels
+// wide, the rate line's 123, and each second panel starts after the first.
+TEST_F(MainWindowTest, DisplayLinePanelsDoNotOverlap) {
+  Window().show();
+  const auto* connection = Bar("StatusBar1");
+  const auto* type = connection->findChild<QWidget*>("StatusBar1_panel0");
+  const auto* progress = connection->findChild<QWidget*>("StatusBar1_panel1");
+  EXPECT_EQ(type->geometry().left(), 0);
+  EXPECT_EQ(type->width(), 170);
+  EXPECT_GT(progress->geometry().left(), type->geometry().right());
+  EXPECT_EQ(progress->geometry().right(), connection->width() - 1);
+  const auto* rates = Window().findChild<TRStatusBar*>("TRStatusBarAverage");
+  EXPECT_EQ(rates->panelRight(0), 123);
+  EXPECT_EQ(rates->panelRight(1), rates->width());
+}
+
 TEST_F(MainWindowTest, ViewItemsShowAndHideTheirLinesAndFitTheHeight) {
   WriteBoolSetting(settings_, "ShowAverage", false);
   Window().show();
@@ -345,13 +362,13 @@ TEST_F(MainWindowTest, ViewItemsShowAndHideTheirLinesAndFitTheHeight) {
   const int fourLines = Window().height();
   Action("menStatusTotal")->trigger();
   EXPECT_TRUE(Bar("StatusBarTransfer")->isHidden());
-  EXPECT_EQ(Window().height(), fourLines - TwoPanelBar::kHeight);
+  EXPECT_EQ(Window().height(), fourLines - TRStatusBar::kHeight);
 
   Action("menStatusAverage")->trigger();
   Action("menStatusTotal")->trigger();
   EXPECT_FALSE(Bar("TRStatusBarAverage")->isHidden());
   EXPECT_FALSE(Bar("StatusBarTransfer")->isHidden());
-  EXPECT_EQ(Window().height(), fourLines + TwoPanelBar::kHeight);
+  EXPECT_EQ(Window().height(), fourLines + TRStatusBar::kHeight);
   EXPECT_GE(Window().width(), 250);
 }
 
@@ -374,7 +391,7 @@ TEST_F(MainWindowTest, DisconnectAtImpulseEndIsArmedOnlyWhileCounting) {
 
 TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
   const std::string directory = QCoreApplication::applicationDirPath().toStdString() + "/";
-  shell_.existingFiles.insert(directory + "tarimetar.hlp");
+  shell_.existingFiles.insert(directory + "Help/tarimetar.html");
   Action("menHelp")->trigger();
   Action("menHelp")->trigger();
   Action("menWebPage")->trigger();
@@ -384,7 +401,7 @@ TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
 
   ASSERT_EQ(shell_.launched.size(), 4U);
   for (int index : {0, 1}) {
-    EXPECT_EQ(shell_.launched[index].file, directory + "tarimetar.hlp");
+    EXPECT_EQ(shell_.launched[index].file, directory + "Help/tarimetar.html");
     EXPECT_EQ(shell_.launched[index].directory, directory);
   }
   EXPECT_EQ(shell_.launched[2].file, WebPageTarget(BuiltWebPageChoice(directory), shell_));

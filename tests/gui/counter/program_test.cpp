@@ -17,6 +17,8 @@
 #include "platform/linux/registry_file_store.h"
 #include "qt_test_app.h"
 #include "tests/platform/linux/fake_system.h"
+#include "tests/platform/x11/foreign_client.h"
+#include "tests/platform/x11/xvfb.h"
 
 namespace tarimetar {
 namespace {
@@ -41,14 +43,16 @@ class ProgramTest : public ::testing::Test {
     return RegistryFileStore(Path("config").toStdString() + "/Tarimetar/registry.reg");
   }
 
-  std::unique_ptr<QProcess> Start(const char* lang) {
+  // With an X display the program runs on it instead of offscreen.
+  std::unique_ptr<QProcess> Start(const char* lang, const std::string& display = {}) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LC_ALL", "LC_MESSAGES"}) environment.remove(QString::fromLatin1(name));
     const std::pair<const char*, QString> values[] = {
         {"LANG", QString::fromLatin1(lang)},
         {"TARIMETAR_INSTANCE_NAME", instance_},
-        {"QT_QPA_PLATFORM", QStringLiteral("offscreen")},
+        {"QT_QPA_PLATFORM", display.empty() ? QStringLiteral("offscreen") : QStringLiteral("xcb")},
+        {"DISPLAY", QString::fromStdString(display)},
         {"HOME", home_.path()},
         {"XDG_RUNTIME_DIR", Path("runtime")},
         {"XDG_CONFIG_HOME", Path("config")},
@@ -89,6 +93,16 @@ class ProgramTest : public ::testing::Test {
     return QFileInfo(qEnvironmentVariable("TARIMETAR_PROGRAM")).canonicalPath().toStdString() + "/";
   }
 
+  // A dial-up link up from the start, which the counter detects and counts.
+  void ConnectionUp() {
+    system_.Peer("provider",
+                 "connect \"/usr/sbin/chat -f /etc/chatscripts/provider -T 0,77100000\"\n"
+                 "/dev/ttyS0\n");
+    system_.Write("/etc/chatscripts/provider", "'' ATZ OK ATDT\\T CONNECT ''\n");
+    system_.Pppd(5150, {"call", "provider"});
+    system_.Interface("ppp0", 5150, true);
+  }
+
   QTemporaryDir home_;
   QString instance_;
   FakeSystem system_;
@@ -124,11 +138,7 @@ TEST_F(ProgramTest, StartsInTheSystemLanguageAndKeepsTheOneChosenLater) {
 }
 
 TEST_F(ProgramTest, AConnectionOfAKilledCounterIsLoggedAtTheNextStart) {
-  system_.Peer("provider", "connect \"/usr/sbin/chat -f /etc/chatscripts/provider -T 0,77100000\"\n"
-                           "/dev/ttyS0\n");
-  system_.Write("/etc/chatscripts/provider", "'' ATZ OK ATDT\\T CONNECT ''\n");
-  system_.Pppd(5150, {"call", "provider"});
-  system_.Interface("ppp0", 5150, true);
+  ConnectionUp();
   const QString journal = QString::fromStdString(DataDir() + "veza.jnl");
 
   auto counting = Start("hr_HR.UTF-8");
@@ -148,6 +158,27 @@ TEST_F(ProgramTest, AConnectionOfAKilledCounterIsLoggedAtTheNextStart) {
   EXPECT_EQ(log.records[0].NameUtf8().rfind("HiNet", 0), 0U);  // "HiNet (vikend)" on Sundays
   EXPECT_GE(log.records[0].impulses, 1);
   EXPECT_EQ(transfers.records[0].start, log.records[0].start);
+}
+
+// On an X display the counted cost goes into the focused foreign window's
+// title, which gets its own back when the counter is terminated.
+TEST_F(ProgramTest, AForeignTitleCarriesTheCostUntilTheCounterIsTerminated) {
+  test::Xvfb xvfb;
+  if (xvfb.display().empty()) GTEST_SKIP() << "Xvfb is not installed or did not start";
+  test::ForeignClient client(xvfb.display());
+  const xcb_window_t editor = client.OpenWindow();
+  client.SetProperty(editor, "_NET_WM_NAME", "UTF8_STRING", "Pismo.txt");
+  client.Activate(editor);
+  const auto title = [&] { return client.Property(editor, "_NET_WM_NAME").first; };
+  RegistryFileStore settings = Settings();
+  WriteBoolSetting(settings, "SetCaption", true);
+  ConnectionUp();
+
+  auto program = Start("hr_HR.UTF-8", xvfb.display());
+  ASSERT_TRUE(WaitFor(*program, [&] { return title().starts_with("Pismo.txt - TR - "); }))
+      << title();
+  Stop(*program);  // SIGTERM
+  EXPECT_EQ(title(), "Pismo.txt");
 }
 
 }  // namespace

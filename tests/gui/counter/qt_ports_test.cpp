@@ -3,23 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
 
 #include "gui/counter/session_end.h"
 #include "gui/counter/tray_icons.h"
-#include "gui/counter/two_panel_bar.h"
+#include "gui/counter/window_placement.h"
 #include "qt_test_app.h"
 
 namespace tarimetar {
@@ -88,60 +84,30 @@ TEST_F(QtPortsTest, ShellFileExistsOnlyForFiles) {
 }
 
 // A "paplay" on PATH that writes the path it is given into a file.
-class SoundPlayerTest : public QtPortsTest {
- protected:
-  void SetUp() override {
-    QtPortsTest::SetUp();
-    ASSERT_TRUE(directory.isValid());
-    savedPath = qgetenv("PATH");
-    savedDirectory = QDir::currentPath();
-    qputenv("PATH", directory.path().toLocal8Bit());
-  }
-  void TearDown() override {
-    qputenv("PATH", savedPath);
-    QDir::setCurrent(savedDirectory);
-  }
+// Transparency goes through its port; always-on-top stays with the window
+// while it is hidden to the tray and shown again, and a shown window stays
+// shown when the flag changes.
+TEST_F(QtPortsTest, WindowPlacementKeepsAlwaysOnTopAcrossHideAndShow) {
+  struct RecordingTransparency final : Transparency {
+    bool IsAvailable() const override { return true; }
+    void SetTransparency(int percent) override { percents.push_back(percent); }
+    std::vector<int> percents;
+  } transparency;
+  QWidget window;
+  QtWindowPlacement placement(&window, transparency, {});
+  EXPECT_TRUE(placement.TransparencyAvailable());
+  placement.SetTransparency(40);
+  EXPECT_EQ(transparency.percents, std::vector<int>{40});
 
-  void InstallPlayer() const {
-    QFile script(directory.filePath(QStringLiteral("paplay")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.played\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  QString Played() const {
-    QFile played(directory.filePath(QStringLiteral("paplay.played")));
-    const QDeadlineTimer deadline(5000);
-    while (!played.exists() && !deadline.hasExpired()) QThread::msleep(10);
-    return played.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(played.readAll()) : QString();
-  }
-  std::string Sound() const {
-    QFile(directory.filePath(QStringLiteral("-spojeno.wav"))).open(QIODevice::WriteOnly);
-    return directory.filePath(QStringLiteral("-spojeno.wav")).toStdString();
-  }
-
-  QTemporaryDir directory;
-  QByteArray savedPath;
-  QString savedDirectory;
-  QtSoundPlayer player;
-};
-
-TEST_F(SoundPlayerTest, FailsWithoutAFileToPlayOrAPlayer) {
-  const std::string sound = Sound();
-  EXPECT_FALSE(player.Play(sound));  // no player installed
-  InstallPlayer();
-  EXPECT_FALSE(player.Play(""));
-  EXPECT_FALSE(player.Play(sound + ".missing"));
-  EXPECT_FALSE(player.Play(directory.path().toStdString()));
-  EXPECT_FALSE(QFileInfo::exists(directory.filePath(QStringLiteral("paplay.played"))));
-}
-
-TEST_F(SoundPlayerTest, StartsThePlayerWithTheFilesAbsolutePath) {
-  InstallPlayer();
-  const QString sound = QString::fromStdString(Sound());
-  ASSERT_TRUE(QDir::setCurrent(directory.path()));
-  EXPECT_TRUE(player.Play("-spojeno.wav"));
-  EXPECT_EQ(Played(), QFileInfo(sound).absoluteFilePath());
+  window.show();
+  placement.SetAlwaysOnTop(true);
+  EXPECT_TRUE(window.isVisible());
+  window.hide();
+  window.show();
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  placement.SetAlwaysOnTop(false);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(QtPortsTest, TerminationSignalArrivesOnTheEventLoop) {

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
@@ -18,7 +17,9 @@
 #include "gui/counter/counter_program.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
-#include "gui/counter/two_panel_bar.h"
+#include "gui/counter/display_lines.h"
+#include "gui/widgets/tr_status_bar.h"
+#include "gui/widgets/vertical_gauge.h"
 #include "platform/fakes/fakes.h"
 #include "platform/linux/dunstat_binding.h"
 #include "platform/linux/pppd_dialup.h"
@@ -62,7 +63,7 @@ class TransferTest : public ::testing::Test {
 };
 
 std::string Panel(QWidget& window, const char* line, int panel) {
-  return window.findChild<TwoPanelBar*>(QString::fromLatin1(line))->text(panel).toStdString();
+  return DisplayLineText(window, line, panel).toStdString();
 }
 
 TEST_F(TransferTest, TheCounterShowsAndLogsWhatTheLibraryMeasures) {
@@ -118,7 +119,7 @@ TEST_F(TransferTest, TheCounterShowsAndLogsWhatTheLibraryMeasures) {
   EXPECT_EQ(Panel(*window, "StatusBarInfo", 1), "115200");
   // The library's rates need seconds of real time; the gauges' scale is
   // the link's speed in bytes.
-  const auto* download = window->findChild<QProgressBar*>("grfDL");
+  const auto* download = window->findChild<VerticalGauge*>("grfDL");
   EXPECT_EQ(download->maximum(), 14400);
 
   window->session().engine().EndCount();  // as the watcher does when the link goes
@@ -151,13 +152,19 @@ TEST(TransferGaugesTest, GaugesShowTheRatesUpToTheLinkSpeed) {
       CounterServices{{clock, settings, logger, statistics, dialup, sound, texts}, shell});
   TfrmTarimetar& window = windowProgram.window();
   window.show();
-  auto* download = window.findChild<QProgressBar*>("grfDL");
-  auto* upload = window.findChild<QProgressBar*>("grfUL");
+  auto* download = window.findChild<VerticalGauge*>("grfDL");
+  auto* upload = window.findChild<VerticalGauge*>("grfUL");
   ASSERT_NE(download, nullptr);
   ASSERT_NE(upload, nullptr);
-  EXPECT_EQ(download->orientation(), Qt::Vertical);
-  EXPECT_FALSE(download->isTextVisible());
-  EXPECT_EQ(download->value(), 0);
+  // Each gauge sits at the right end of its own rate panel.
+  const auto* rates = window.findChild<TRStatusBar*>("TRStatusBarAverage");
+  ASSERT_NE(rates, nullptr);
+  EXPECT_FALSE(rates->isSizeGripEnabled());
+  EXPECT_EQ(download->parentWidget(), rates);
+  EXPECT_EQ(download->geometry().right() + 1, rates->panelRight(0) - 1);
+  EXPECT_EQ(upload->geometry().right() + 1, rates->panelRight(1) - 2);
+  EXPECT_EQ(download->barColor(), QColor(Qt::darkCyan));
+  EXPECT_EQ(download->progress(), 0);
 
   statistics.speed = 115200;
   statistics.rates = {20000, 1000};
@@ -165,8 +172,8 @@ TEST(TransferGaugesTest, GaugesShowTheRatesUpToTheLinkSpeed) {
   clock.Advance(1000);
   ASSERT_TRUE(QMetaObject::invokeMethod(window.findChild<QTimer*>("tarimetarTimer"), "timeout"));
   EXPECT_EQ(download->maximum(), 14400);
-  EXPECT_EQ(download->value(), 14400);
-  EXPECT_EQ(upload->value(), 1000);
+  EXPECT_EQ(download->progress(), 14400);
+  EXPECT_EQ(upload->progress(), 1000);
   EXPECT_EQ(Panel(window, "TRStatusBarAverage", 0), "DL: 19.53 KB/s");
 
   window.findChild<QAction*>("menGrafTransfer")->trigger();
@@ -174,8 +181,8 @@ TEST(TransferGaugesTest, GaugesShowTheRatesUpToTheLinkSpeed) {
   EXPECT_FALSE(upload->isVisible());
 
   window.findChild<QAction*>("menStart")->trigger();
-  EXPECT_EQ(download->value(), 0);
-  EXPECT_EQ(upload->value(), 0);
+  EXPECT_EQ(download->progress(), 0);
+  EXPECT_EQ(upload->progress(), 0);
   ASSERT_EQ(logger.logged.size(), 1U);
 }
 

@@ -120,8 +120,8 @@ TEST(LanguageFiles, HoldTheValuesWithAFixedMeaning) {
   }
   const LngFile& croatian = ShippedFiles()[0].lng;
   const LngFile& english = ShippedFiles()[1].lng;
-  EXPECT_EQ(Text(croatian, "DESC_LANGUAGE_HELP"), "tarimetar.hlp");
-  EXPECT_NE(Text(english, "DESC_LANGUAGE_HELP"), "tarimetar.hlp");
+  EXPECT_EQ(Text(croatian, "DESC_LANGUAGE_HELP"), "Help/tarimetar.html");
+  EXPECT_EQ(Text(english, "DESC_LANGUAGE_HELP"), "Help/tarimetar_en.html");
   // Blanks and quotes survive the quoting rule.
   EXPECT_EQ(Text(croatian, "IDS_ONLINE_COST"), "Cijena: ");
   EXPECT_EQ(Text(croatian, "IDS_MANUAL_STOP"), "Na vezi... (\"Stop\" za kraj)");

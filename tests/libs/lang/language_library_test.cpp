@@ -216,7 +216,7 @@ TEST(LanguageKeys, FontCharsetAndHelpFallBackToTheirBuiltInValues) {
   const BuiltinTexts builtin;
   EXPECT_EQ(LangFontName(builtin), "Arial");
   EXPECT_EQ(LangCharset(builtin), 1);
-  EXPECT_EQ(LangHelpFile(builtin), "tarimetar.hlp");
+  EXPECT_EQ(LangHelpFile(builtin), "Help/tarimetar.html");
   MapTextSource texts;
   texts.Set("DESC_CHARSET", "238");
   texts.Set("MAIN_FONT_NAME", "DejaVu Sans");
