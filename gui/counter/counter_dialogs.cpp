@@ -1,5 +1,7 @@
 #include "gui/counter/counter_dialogs.h"
 
+#include <QScreen>
+
 #include "app/counter_session.h"
 #include "gui/connect/connect_window.h"
 #include "gui/counter/web_page.h"
@@ -11,11 +13,17 @@ namespace tarimetar {
 
 namespace {
 
-// Shown without blocking the caller, but modal to the whole program.
+// Shown without blocking the caller, but modal to the whole program, and
+// centred on the screen rather than over the small main window (which may
+// be hidden in the notification area).
 void ShowModal(QDialog& dialog) {
   if (dialog.isVisible()) return;
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
+  if (const QScreen* screen = dialog.screen()) {
+    dialog.move(screen->availableGeometry().center() - dialog.frameGeometry().center() +
+                dialog.pos());
+  }
   dialog.raise();
   dialog.activateWindow();
 }
