@@ -16,6 +16,18 @@ const TextSource& LoadLanguage(const CounterServices& services) {
   return services.session.texts;
 }
 
+// The launcher and the dial-up networking given, else the program's own.
+DialogServices DialogServicesOf(const CounterServices& services, ProcessLauncher& ownLauncher,
+                                DialupConnections& noDialup) {
+  const SessionServices& session = services.session;
+  return {services.launcher ? *services.launcher : ownLauncher,
+          session.dialupSystem ? session.dialupSystem->connections : noDialup,
+          session.clock,
+          services.shell,
+          session.logDirectory,
+          session.programDirectory};
+}
+
 }  // namespace
 
 CounterProgram::CounterProgram(CounterServices services)
@@ -25,6 +37,7 @@ CounterProgram::CounterProgram(CounterServices services)
   if (services_.statisticsBinding) services_.statisticsBinding->BindStatisticsLibrary();
   window_ = std::make_unique<TfrmTarimetar>(*session_, services_.shell);
   messages_.SetParent(window_.get());
+  window_->attachDialogs(DialogServicesOf(services_, processLauncher_, noDialup_));
   scheduler_.MoveTimersTo(window_.get());
 }
 

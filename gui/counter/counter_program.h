@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/counter_session.h"
+#include "gui/counter/counter_dialogs.h"
+#include "gui/info/qt_process_launcher.h"
 #include "gui/counter/qt_ports.h"
 
 namespace tarimetar {
@@ -23,6 +25,9 @@ struct CounterServices {
   // fakes may leave them out.
   LanguageLibrary* language = nullptr;
   StatisticsLibraryBinding* statisticsBinding = nullptr;
+  // Starts the statistics viewer and the connect dialog's programs; the
+  // program's own QProcess launcher when not given.
+  ProcessLauncher* launcher = nullptr;
 };
 
 // The counter put together once: the Qt adapters, the session over the
@@ -41,6 +46,8 @@ class CounterProgram {
   CounterServices services_;
   QtScheduler scheduler_;
   QtMessages messages_;
+  QtProcessLauncher processLauncher_;
+  NoDialupNetworking noDialup_;
   std::unique_ptr<CounterSession> session_;
   std::unique_ptr<TfrmTarimetar> window_;
 };

@@ -15,6 +15,7 @@
 
 #include "app/counter_session.h"
 #include "gui/counter/about_dialog.h"
+#include "gui/counter/counter_dialogs.h"
 #include "gui/counter/display_lines.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/two_panel_bar.h"
@@ -322,18 +323,9 @@ void TfrmTarimetar::sessionEnding() {
   session_.SaveLastConnection();
 }
 
-// The options dialog, the connect dialog and the consumption window are
-// separate forms added to the program later; their commands do nothing yet.
+// The options dialog is a separate form added to the program later; its
+// command does nothing yet.
 void TfrmTarimetar::showOptions() {}
-void TfrmTarimetar::showConnectDialog() {}
-void TfrmTarimetar::showConsumptionInfo() {}
-
-void TfrmTarimetar::startStatistics() {
-  const std::string viewer = (programDirectory_ + QStringLiteral("trstat")).toStdString();
-  if (shell_.FileExists(viewer)) {
-    shell_.LaunchFile(viewer, "", programDirectory_.toStdString());
-  }
-}
 
 // Without a help file the user is told so rather than nothing happening.
 void TfrmTarimetar::openHelp() {

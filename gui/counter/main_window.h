@@ -17,11 +17,13 @@ class QMenu;
 
 namespace tarimetar {
 
+class CounterDialogs;
 class CounterSession;
 class QtWindowPlacement;
 class WindowTransparency;
 class Shell;
 struct CounterFlags;
+struct DialogServices;
 
 // The counter's main window: status line, five display lines, the main menu
 // and the tray icon with its menu. A thin view: it renders the session's view
@@ -42,6 +44,8 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   void loadSettingsAtStart();
   // Puts the icon into the notification area (when there is one).
   void showTrayIcon();
+  // The consumption window and the connect dialog over these services.
+  void attachDialogs(DialogServices services);
 
   QSystemTrayIcon* trayIcon() const { return tray_; }
   QString trayIconName() const;
@@ -138,6 +142,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   QPointer<QDialog> optionsDialog_;
   std::unique_ptr<WindowTransparency> transparency_;  // before the placement using it
   std::unique_ptr<QtWindowPlacement> placement_;
+  std::unique_ptr<CounterDialogs> dialogs_;
 };
 
 }  // namespace tarimetar

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/counter_session.h"
+#include "gui/counter/counter_dialogs.h"
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/view_lines.h"
@@ -67,6 +68,7 @@ void SetCaptionOf(QObject* item, const QString& caption) {
 void TfrmTarimetar::applyLanguage() {
   applyMainWindowLanguage();
   helpFileName_ = ToQString(LangHelpFile(session_.texts()));
+  if (dialogs_) dialogs_->ApplyLanguage();
 }
 
 // A key the language lacks keeps the caption already shown.

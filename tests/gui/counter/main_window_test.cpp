@@ -389,23 +389,19 @@ TEST_F(MainWindowTest, DisconnectAtImpulseEndIsArmedOnlyWhileCounting) {
   EXPECT_EQ(dialup_.hangUps, 1);
 }
 
-TEST_F(MainWindowTest, HelpWebPageAndViewerGoThroughTheShell) {
+TEST_F(MainWindowTest, HelpAndWebPageGoThroughTheShell) {
   const std::string directory = QCoreApplication::applicationDirPath().toStdString() + "/";
   shell_.existingFiles.insert(directory + "Help/tarimetar.html");
   Action("menHelp")->trigger();
   Action("menHelp")->trigger();
   Action("menWebPage")->trigger();
-  Action("menStatistika")->trigger();  // no viewer next to the program: nothing
-  shell_.existingFiles.insert(directory + "trstat");
-  Action("menStatistika")->trigger();
 
-  ASSERT_EQ(shell_.launched.size(), 4U);
+  ASSERT_EQ(shell_.launched.size(), 3U);
   for (int index : {0, 1}) {
     EXPECT_EQ(shell_.launched[index].file, directory + "Help/tarimetar.html");
     EXPECT_EQ(shell_.launched[index].directory, directory);
   }
   EXPECT_EQ(shell_.launched[2].file, WebPageTarget(BuiltWebPageChoice(directory), shell_));
-  EXPECT_EQ(shell_.launched[3].file, directory + "trstat");
 }
 
 TEST_F(MainWindowTest, HelpWithoutAHelpFileSaysSo) {
