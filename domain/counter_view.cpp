@@ -59,7 +59,17 @@ void CounterView::ShowMainWindow() {
   if (observer_) observer_->ShowMainWindow();
 }
 
+CounterView::Batch::~Batch() {
+  if (--view_.batchDepth_ > 0 || !view_.publishHeld_) return;
+  view_.publishHeld_ = false;
+  view_.Publish();
+}
+
 void CounterView::Publish() {
+  if (batchDepth_ > 0) {
+    publishHeld_ = true;
+    return;
+  }
   if (observer_) observer_->Render(state_);
 }
 

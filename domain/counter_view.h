@@ -81,6 +81,20 @@ class CounterViewObserver {
 // The one writer of the view state; publishes every change to its observer.
 class CounterView final : public TransferGauges {
  public:
+  // Holds publishing back while it lives; what changed meanwhile is
+  // published once when the outermost batch ends. Never hold one across a
+  // call that runs the event loop: the window would not follow meanwhile.
+  class Batch {
+   public:
+    explicit Batch(CounterView& view) : view_(view) { ++view_.batchDepth_; }
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    CounterView& view_;
+  };
+
   CounterView();
 
   // Renders the current state at once; null detaches.
@@ -108,6 +122,8 @@ class CounterView final : public TransferGauges {
 
   CounterViewState state_;
   CounterViewObserver* observer_ = nullptr;
+  int batchDepth_ = 0;
+  bool publishHeld_ = false;  // a change waits for the end of the batch
 };
 
 }  // namespace tarimetar

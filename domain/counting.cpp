@@ -118,15 +118,22 @@ void CountingEngine::OnTick() {
   if (!StillCounting(count)) return;
   previousProgress_ = main_.Progress;
 
-  const TickDisplay values = DisplayValues(elapsedDays);
-  if (transferPanels_ != nullptr) transferPanels_->UpdateTransferPanels();
-  indicators_.ShowCounting(values);
+  ShowTick(DisplayValues(elapsedDays));
   CheckSpendingAlarm();
   // The alarm's message box runs the event loop: the connection may have
-  // ended meanwhile, and the idle tray must not be overwritten then.
+  // ended and been logged meanwhile.
   if (!StillCounting(count)) return;
-  UpdateTrayCounting(values);
   ports_.logger.UpdateJournal(ConnectionSoFar(now));
+}
+
+// The figures of a tick reach the window in one publish. The tray is shown
+// before a spending alarm opens its box, so the idle tray of a connection
+// ending meanwhile is never overwritten.
+void CountingEngine::ShowTick(const TickDisplay& values) {
+  const CounterView::Batch batch(ports_.view);
+  if (transferPanels_ != nullptr) transferPanels_->UpdateTransferPanels();
+  indicators_.ShowCounting(values);
+  UpdateTrayCounting(values);
 }
 
 void CountingEngine::SetDisconnectAtImpulseEnd(bool armed) {

@@ -104,6 +104,7 @@ class CountingEngine {
   void WarnBeforeImpulseEnd(DateTime now);
   void HangUpAtImpulseEnd(DateTime now);
   TickDisplay DisplayValues(double elapsedDays) const;
+  void ShowTick(const TickDisplay& values);
   // The connection as it would be logged if it ended at `end`; the second
   // channel's running charges are included (EndCount folds them in first).
   FinishedConnection ConnectionSoFar(DateTime end) const;

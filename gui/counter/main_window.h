@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
@@ -103,6 +105,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   void Render(const CounterViewState& state) override;
   void BringToFront() override;
   void ShowMainWindow() override;
+  void renderStatusLine(const std::string& text);
   void renderCommands(const CounterViewState& state);
   void renderTray(const CounterViewState& state);
   void renderGauges(const GaugeState& gauges);
@@ -136,6 +139,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   QSystemTrayIcon* tray_ = nullptr;
   QMenu* trayMenu_ = nullptr;
   QString trayIconName_;
+  QHash<QString, QIcon> trayIcons_;  // by name, as shown so far
   // What the widgets show, so a render touches only what changed.
   std::optional<CounterViewState> rendered_;
   // The options dialog while it is open; detection cancels it.

@@ -92,6 +92,9 @@ void TfrmTarimetar::applyMainWindowLanguage() {
                                   : CaptionOf(findChild<QAction*>("menStart")).toStdString());
   session_.view().SetCaption(Command::ConnectionType,
                              texts.GetLangText("IDS_POP_CONN_TYPE", "Vrsta veze"));
+  // The loop above rewrote the items' captions; a command whose state did not
+  // change is not published again, so its caption is put back here.
+  renderCommands(session_.view().State());
 
   session_.ShowProductName();
   session_.ShowIdleTexts();

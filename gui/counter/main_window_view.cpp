@@ -38,15 +38,11 @@ constexpr CommandEntry kCommandEntries[] = {
 
 }  // namespace
 
-// The view publishes every single change, several times a tick; parts whose
-// values are the same as last rendered are left alone.
+// Parts whose values are the same as last rendered are left alone: a tick
+// changes only a few texts, and looking widgets up by name walks the tree.
 void TfrmTarimetar::Render(const CounterViewState& state) {
   const CounterViewState* last = rendered_ ? &*rendered_ : nullptr;
-  if (auto* status = findChild<QLineEdit*>(QStringLiteral("edtStatus"));
-      status && status->text() != ToQString(state.statusLine)) {
-    status->setText(ToQString(state.statusLine));
-    status->setCursorPosition(0);
-  }
+  if (!last || last->statusLine != state.statusLine) renderStatusLine(state.statusLine);
   for (std::size_t line = 0; line < kDisplayLineCount; ++line) {
     if (last && last->lines[line] == state.lines[line]) continue;
     auto* bar = findChild<QWidget*>(QString::fromLatin1(kLineWidgets[line]));
@@ -64,8 +60,15 @@ void TfrmTarimetar::Render(const CounterViewState& state) {
     renderTray(state);
   }
   if (!last || !(last->gauges == state.gauges)) renderGauges(state.gauges);
-  renderCommands(state);
+  if (!last || last->commands != state.commands) renderCommands(state);
   rendered_ = state;
+}
+
+void TfrmTarimetar::renderStatusLine(const std::string& text) {
+  auto* status = findChild<QLineEdit*>(QStringLiteral("edtStatus"));
+  if (!status || status->text() == ToQString(text)) return;
+  status->setText(ToQString(text));
+  status->setCursorPosition(0);
 }
 
 void TfrmTarimetar::renderGauges(const GaugeState& gauges) {
@@ -86,7 +89,10 @@ void TfrmTarimetar::renderTray(const CounterViewState& state) {
   const QString name = ToQString(state.trayIcon);
   if (name != trayIconName_) {
     trayIconName_ = name;
-    tray_->setIcon(TrayIcon(name));
+    // Decoded once: the progress icons come round again with every impulse.
+    auto icon = trayIcons_.find(name);
+    if (icon == trayIcons_.end()) icon = trayIcons_.insert(name, TrayIcon(name));
+    tray_->setIcon(*icon);
   }
   const QString tip = ToQString(state.trayTip);
   if (tray_->toolTip() != tip) tray_->setToolTip(tip);

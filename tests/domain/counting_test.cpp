@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "domain/transfer_panels.h"
 #include "tests/domain/counting_fixture.h"
 
 namespace tarimetar {
@@ -413,6 +414,24 @@ TEST_F(CountingTest, StrayTickAfterEndCountChangesNothing) {
   Tick();
   EXPECT_EQ(view.State().caption, "Tarimetar");
   EXPECT_EQ(view.State().trayIcon, "GLAVNA");
+}
+
+// Every tick changes the panels, the captions and the tray; the window is
+// told once per tick, not once per changed text.
+TEST_F(CountingTest, EachTickReachesTheWindowInOnePublish) {
+  TransferPanels panels{statistics, flags, view, view, texts};
+  engine.SetTransferPanels(&panels);
+  BeginOffBoundary();
+  for (std::uint32_t second = 1; second <= 3; ++second) {
+    statistics.rates = {second * 1000, second * 100};
+    statistics.totalReceived = second * 4000;
+    const int renders = observer.renders;
+    const int trayUpdates = observer.trayUpdates;
+    Tick();
+    EXPECT_EQ(observer.renders - renders, 1) << second;
+    EXPECT_EQ(observer.trayUpdates - trayUpdates, 1) << second;
+  }
+  EXPECT_NE(view.State().Panel(DisplayLine::Rates, 0), "");
 }
 
 }  // namespace

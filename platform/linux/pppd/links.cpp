@@ -1,10 +1,12 @@
 #include "platform/linux/pppd/links.h"
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <sstream>
-#include <system_error>
 #include <tuple>
 
 namespace tarimetar {
@@ -18,7 +20,9 @@ std::optional<int> ParseNumber(std::string_view text) {
       text.find_first_not_of("0123456789") != std::string_view::npos) {
     return std::nullopt;
   }
-  return std::atoi(std::string(text).c_str());
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
 std::optional<int> ParsePid(std::string_view text) {
@@ -110,6 +114,24 @@ bool JoinsBundle(const PppdLink& link, const PppdConnection& bundle) {
          (link.options.multilink || bundle.link.options.multilink);
 }
 
+// The names in a directory, read with readdir: the scan runs every second,
+// and a directory_iterator builds a path object per entry.
+void ForEachEntryName(const std::string& directory,
+                      const std::function<void(std::string_view)>& visit) {
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) visit(entry->d_name);
+  ::closedir(listing);
+}
+
+std::vector<int> ProcessIds(const std::string& proc) {
+  std::vector<int> pids;
+  ForEachEntryName(proc, [&pids](std::string_view name) {
+    if (const std::optional<int> pid = ParsePid(name)) pids.push_back(*pid);
+  });
+  return pids;
+}
+
 }  // namespace
 
 std::vector<PppdConnection> PppdScanner::Scan() const {
@@ -148,19 +170,15 @@ std::vector<PppdLink> PppdScanner::Processes() const {
   std::vector<PppdLink> links;
   std::vector<ScriptProcess> scripts;
   const std::map<int, PidFileInfo> pidFiles = PidFiles();
-  std::error_code error;
-  std::filesystem::directory_iterator it(root_.Path("/proc"), error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const std::optional<int> pid = ParsePid(it->path().filename().string());
-    if (!pid) continue;
+  for (const int pid : ProcessIds(root_.PathText("/proc"))) {
     const std::optional<std::string> cmdline =
-        root_.ReadFile("/proc/" + std::to_string(*pid) + "/cmdline");
+        root_.ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
     if (!cmdline) continue;
     const std::vector<std::string> args = SplitCmdline(*cmdline);
-    if (std::optional<PppdLink> link = Process(*pid, args, pidFiles)) {
+    if (std::optional<PppdLink> link = Process(pid, args, pidFiles)) {
       links.push_back(std::move(*link));
     } else if (IsScript(args)) {
-      scripts.push_back({*pid, 0});
+      scripts.push_back({pid, 0});
     }
   }
   MarkDialingOnDemand(links, scripts);
@@ -238,13 +256,13 @@ std::map<int, PppdScanner::PidFileInfo> PppdScanner::PidFiles() const {
 
 void PppdScanner::ReadPidDirectory(const std::string& directory,
                                    std::map<int, PidFileInfo>& info) const {
-  std::error_code error;
-  std::filesystem::directory_iterator it(root_.Path(directory), error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() <= 7 || name.rfind("ppp", 0) != 0 || name.substr(name.size() - 4) != ".pid") {
-      continue;
+  std::vector<std::string> names;
+  ForEachEntryName(root_.PathText(directory), [&names](std::string_view name) {
+    if (name.size() > 7 && name.starts_with("ppp") && name.ends_with(".pid")) {
+      names.emplace_back(name);
     }
+  });
+  for (const std::string& name : names) {
     const std::optional<std::string> text = root_.ReadFile(directory + "/" + name);
     const std::vector<std::string> lines = text ? Lines(*text) : std::vector<std::string>{};
     const std::optional<int> pid = lines.empty() ? std::nullopt : ParsePid(lines[0]);

@@ -23,6 +23,8 @@ class PppdRoot {
   // Where a system path lies; a relative path is taken from "/", as pppd
   // runs its scripts there.
   std::filesystem::path Path(std::string_view systemPath) const;
+  // The same as plain text, without building a path object.
+  std::string PathText(std::string_view systemPath) const;
   // The file's bytes, at most kMaxFileBytes; nullopt when it is not a
   // readable regular file.
   std::optional<std::string> ReadFile(std::string_view systemPath) const;

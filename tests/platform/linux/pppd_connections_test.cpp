@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -17,6 +18,21 @@ Names EntryNames(PppdDialupConnections& connections) {
   const std::vector<DialupConnection> list = connections.Enumerate().value();
   for (const DialupConnection& c : list) names.push_back(c.entryName);
   return names;
+}
+
+// What the scan reads of the system: a regular file's bytes, capped; nothing
+// for what is missing or not a regular file, and a FIFO never blocks.
+TEST(PppdRootTest, ReadsOnlyRegularFilesUpToTheCap) {
+  FakeSystem system;
+  system.Write("/proc/7/cmdline", std::string("pppd\0call\0isp\0", 14));
+  system.Write("/big", std::string(PppdRoot::kMaxFileBytes + 5000, 'x'));
+  ASSERT_EQ(::mkfifo((system.Root() + "/fifo").c_str(), 0600), 0);
+  const PppdRoot root = system.Sysroot();
+  EXPECT_EQ(root.ReadFile("/proc/7/cmdline"), std::string("pppd\0call\0isp\0", 14));
+  EXPECT_EQ(root.ReadFile("/big").value_or("").size(), PppdRoot::kMaxFileBytes);
+  for (const char* absent : {"/missing", "/proc/7", "/fifo"}) {
+    EXPECT_EQ(root.ReadFile(absent), std::nullopt) << absent;
+  }
 }
 
 class PppdConnectionsTest : public ::testing::Test {
