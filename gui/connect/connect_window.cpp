@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/connect/connect_view_model.h"
+#include "gui/widgets/font_family.h"
 
 namespace tarimetar {
 namespace {
@@ -81,9 +82,7 @@ void TfrmInternet::ApplyLanguage() {
   set("lblThisProg", captions.programs);
   set("btnConnect", captions.connect);
   set("btnCancel", captions.cancel);
-  QFont windowFont = font();
-  windowFont.setFamily(QString::fromStdString(captions.fontName));
-  setFont(windowFont);
+  SetFontFamily(*this, QString::fromStdString(captions.fontName));
 }
 
 void TfrmInternet::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/view_lines.h"
+#include "gui/widgets/font_family.h"
 #include "platform/linux/language_library.h"
 
 namespace tarimetar {
@@ -106,11 +107,7 @@ void TfrmTarimetar::applyFontName(const QString& family) {
   for (const ViewLine& line : ViewLines()) {
     widgets.push_back(findChild<QWidget*>(QString::fromLatin1(line.line)));
   }
-  for (QWidget* widget : widgets) {
-    QFont font = widget->font();
-    font.setFamily(family);
-    widget->setFont(font);
-  }
+  for (QWidget* widget : widgets) SetFontFamily(*widget, family);
 }
 
 }  // namespace tarimetar

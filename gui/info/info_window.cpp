@@ -17,6 +17,7 @@
 #include "gui/info/consumption_tables.h"
 #include "gui/info/report_printing.h"
 #include "gui/info/statistics_form.h"
+#include "gui/widgets/font_family.h"
 
 namespace tarimetar {
 namespace {
@@ -133,9 +134,7 @@ void TfrmInfo::ApplyLanguage() {
   set("btnInfo", captions.about);
   set("btnInfoOK", captions.ok);
   set("btnStats", captions.statistics);
-  QFont windowFont = font();
-  windowFont.setFamily(QString::fromStdString(captions.fontName));
-  setFont(windowFont);
+  SetFontFamily(*this, QString::fromStdString(captions.fontName));
 }
 
 void TfrmInfo::showEvent(QShowEvent* event) {

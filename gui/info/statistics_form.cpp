@@ -8,6 +8,7 @@
 
 #include "domain/ports/shell.h"
 #include "domain/ports/text_source.h"
+#include "gui/widgets/font_family.h"
 
 namespace tarimetar {
 namespace {
@@ -62,9 +63,7 @@ void TfrmStatistika::ApplyLanguage(const TextSource& texts) {
   findChild<QLabel*>(QStringLiteral("lblMessage2"))
       ->setText(text("IDS_STATISTICS_MESSAGE2", "Modul za statistiku možete skinuti sa:"));
   findChild<QPushButton*>(QStringLiteral("btnOK"))->setText(text("IDS_STATISTICS_OK", "OK"));
-  QFont font = this->font();
-  font.setFamily(text("MAIN_FONT_NAME", "Arial"));
-  setFont(font);
+  SetFontFamily(*this, text("MAIN_FONT_NAME", "Arial"));
 }
 
 bool TfrmStatistika::eventFilter(QObject* watched, QEvent* event) {
