@@ -59,9 +59,7 @@ std::string LauncherPath(const std::string& realPath) {
   namespace fs = std::filesystem;
   const fs::path program(realPath);
   const fs::path programDir = program.parent_path();
-  if (programDir.filename() != "tarimetar" || programDir.parent_path().filename() != "lib") {
-    return realPath;
-  }
+  if (!IsInstalledProgramDirectory(programDir.string())) return realPath;
   const fs::path link = programDir.parent_path().parent_path() / "bin" / program.filename();
   std::error_code error;
   if (fs::is_symlink(fs::symlink_status(link, error)) &&

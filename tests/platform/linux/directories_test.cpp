@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
         DirectoryCase{"portable install",
                       Inputs(true, "", "/xdg/data", "/xdg/config/"),
                       {kProgram, kProgram, "/xdg/config/Tarimetar/"}},
+        DirectoryCase{"installed program directory writable as root",
+                      [] {
+                        auto inputs = Inputs(true, "", "", "");
+                        inputs.executable = "/usr/lib/tarimetar/tarimetar";
+                        return inputs;
+                      }(),
+                      {"/usr/lib/tarimetar/", "/home/ana/.local/share/Tarimetar/",
+                       "/home/ana/.config/Tarimetar/"}},
         DirectoryCase{"XDG directories",
                       Inputs(false, "", "/xdg/data", "/xdg/config"),
                       {kProgram, "/xdg/data/Tarimetar/", "/xdg/config/Tarimetar/"}},
