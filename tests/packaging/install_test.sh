@@ -46,11 +46,17 @@ in_root sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-instal
   >"$root.apt" 2>&1 || { tail -n 30 "$root.apt" >&2; fail "apt-get install"; }
 echo "installed: $(in_root dpkg-query -W -f='${Package} ${Version}' tarimetar)"
 
-in_root tarimetar-cli charge --type HiNet --start 2026-12-14T10:59:30 --end 2026-12-14T11:00:10 |
-  tee /dev/stderr | grep -q '^impulses: ' || fail "tarimetar-cli charge"
+# Prints what a command printed and checks its first line.
+expect_output() {
+  pattern=$1; shift
+  out=$(in_root "$@") || fail "$*"
+  echo "$out"
+  echo "$out" | head -n 1 | grep -q "$pattern" || fail "$*: unexpected output"
+}
+expect_output '^impulses: ' tarimetar-cli charge --type HiNet --start 2026-12-14T10:59:30 --end 2026-12-14T11:00:10
 for program in tarimetar trstat; do
   [ -e "$root/usr/bin/$program" ] || continue  # the package test checks what must be there
-  in_root "$program" --version | tee /dev/stderr | grep -q "^$program " || fail "$program --version"
+  expect_output "^$program " "$program" --version
 done
 in_root sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends desktop-file-utils" \
   >/dev/null 2>&1 || fail "installing desktop-file-utils"
