@@ -7,6 +7,9 @@ set(tm_programs tarimetar-cli)
 if(TM_BUILD_GUI)
   list(APPEND tm_programs tarimetar)
 endif()
+if(TARGET trstat)
+  list(APPEND tm_programs trstat)
+endif()
 install(TARGETS ${tm_programs} RUNTIME DESTINATION ${tm_program_dir})
 foreach(program IN LISTS tm_programs)
   install(CODE "
@@ -21,12 +24,7 @@ endforeach()
 # has no web page (gui/counter/CMakeLists.txt, TM_WEB_PAGE).
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/tarimetar)
 
-# The desktop menu entry and its icon (the idle tray icon).
-if(TM_BUILD_GUI)
-  install(FILES ${PROJECT_SOURCE_DIR}/data/tarimetar.desktop DESTINATION share/applications)
-  install(FILES ${CMAKE_BINARY_DIR}/gui/counter/icons/GLAVNA.png
-          DESTINATION share/icons/hicolor/64x64/apps RENAME tarimetar.png)
-endif()
+# Menu entries, icons, AppStream and manual pages: data/CMakeLists.txt.
 
 # The event sounds written at build time (gui/sound) and the help pages,
 # next to the programs.

@@ -11,6 +11,11 @@ if(TM_WERROR)
   target_compile_options(tm_options INTERFACE -Werror)
 endif()
 target_compile_definitions(tm_options INTERFACE $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+# Hardening as Debian builds its packages: checked string and memory calls
+# (they need optimisation, so not in Debug) and a read-only relocation table
+# bound at start.
+target_compile_definitions(tm_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+target_link_options(tm_options INTERFACE LINKER:-z,relro LINKER:-z,now)
 if(TM_SANITIZE)
   target_compile_options(tm_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(tm_options INTERFACE -fsanitize=address,undefined)

@@ -49,7 +49,7 @@ struct ProgramServices {
   X11ForegroundWindows foregroundWindows;
   LanguageLibrary texts{settings, messages, directories.program};
   XdgAutostart autostart{AutostartEntryPath(ConfigHome(CurrentDirectoryInputs())),
-                         QCoreApplication::applicationFilePath().toStdString()};
+                         LauncherPath(QCoreApplication::applicationFilePath().toStdString())};
 
   CounterServices Services() {
     CounterServices services{{clock, settings, logger, statistics, dialup, sound, texts}, shell};

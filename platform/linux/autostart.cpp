@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "storage/atomic_file.h"
 #include "platform/linux/directories.h"
@@ -53,6 +54,20 @@ std::string ParentDirectory(const std::string& path) {
 }
 
 }  // namespace
+
+std::string LauncherPath(const std::string& realPath) {
+  namespace fs = std::filesystem;
+  const fs::path program(realPath);
+  const fs::path programDir = program.parent_path();
+  if (!IsInstalledProgramDirectory(programDir.string())) return realPath;
+  const fs::path link = programDir.parent_path().parent_path() / "bin" / program.filename();
+  std::error_code error;
+  if (fs::is_symlink(fs::symlink_status(link, error)) &&
+      fs::equivalent(link, program, error) && !error) {
+    return link.string();
+  }
+  return realPath;
+}
 
 std::string AutostartEntryPath(const std::string& configHome) {
   return configHome + "autostart/tarimetar.desktop";

@@ -9,6 +9,13 @@ namespace tarimetar {
 // The entry's path for a config home with a trailing '/' (see ConfigHome).
 std::string AutostartEntryPath(const std::string& configHome);
 
+// The path an autostart entry should start for the program at realPath: an
+// installed program lives in <prefix>/lib/tarimetar/ with a link to it in
+// <prefix>/bin/, and the entry names that link so that it keeps working
+// across package upgrades; otherwise (a build tree, a portable copy) the
+// program itself.
+std::string LauncherPath(const std::string& realPath);
+
 // The desktop entry that starts the executable.
 std::string AutostartDesktopEntry(const std::string& executable);
 

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 namespace tarimetar {
 namespace {
@@ -48,6 +49,13 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
+bool IsInstalledProgramDirectory(const std::string& directory) {
+  const std::string path = WithSlash(directory);
+  constexpr std::string_view kInstalled = "/lib/tarimetar/";
+  return path.size() >= kInstalled.size() &&
+         path.compare(path.size() - kInstalled.size(), kInstalled.size(), kInstalled) == 0;
+}
+
 void MakeDirectories(const std::string& path) {
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     ::mkdir(path.substr(0, slash).c_str(), 0700);
@@ -79,7 +87,7 @@ Directories ComputeDirectories(const DirectoryInputs& inputs) {
     const bool absolute = inputs.tarimetarHome.front() == '/';
     directories.data = WithSlash(absolute ? inputs.tarimetarHome
                                           : WithSlash(inputs.workingDirectory) + inputs.tarimetarHome);
-  } else if (inputs.programWritable) {
+  } else if (inputs.programWritable && !IsInstalledProgramDirectory(directories.program)) {
     directories.data = directories.program;
   } else {
     directories.data = XdgOrDefault(inputs.xdgDataHome, inputs.home, ".local/share/") + kAppDirectory;

@@ -11,7 +11,8 @@ struct Directories {
   std::string program;
   // What the counter writes (tariff file, connection log, exports), with a
   // trailing '/': $TARIMETAR_HOME when set, else the program directory when
-  // it is writable, else $XDG_DATA_HOME/Tarimetar/ (~/.local/share/Tarimetar/).
+  // it is writable and not an installed one (a portable copy, a build tree),
+  // else $XDG_DATA_HOME/Tarimetar/ (~/.local/share/Tarimetar/).
   std::string data;
   // The settings store's directory: $XDG_CONFIG_HOME/Tarimetar/
   // (~/.config/Tarimetar/), with a trailing '/'.
@@ -37,6 +38,10 @@ struct DirectoryInputs {
 DirectoryInputs CurrentDirectoryInputs();
 // The directories for the inputs; touches nothing on disk.
 Directories ComputeDirectories(const DirectoryInputs& inputs);
+
+// Whether a program directory is the installed layout <prefix>/lib/tarimetar,
+// which belongs to the package manager even when it is writable (as root).
+bool IsInstalledProgramDirectory(const std::string& directory);
 
 // Creates the directory and its missing parents (mode 0700), as mkdir -p.
 void MakeDirectories(const std::string& path);

@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
         DirectoryCase{"portable install",
                       Inputs(true, "", "/xdg/data", "/xdg/config/"),
                       {kProgram, kProgram, "/xdg/config/Tarimetar/"}},
+        DirectoryCase{"installed program directory writable as root",
+                      [] {
+                        auto inputs = Inputs(true, "", "", "");
+                        inputs.executable = "/usr/lib/tarimetar/tarimetar";
+                        return inputs;
+                      }(),
+                      {"/usr/lib/tarimetar/", "/home/ana/.local/share/Tarimetar/",
+                       "/home/ana/.config/Tarimetar/"}},
         DirectoryCase{"XDG directories",
                       Inputs(false, "", "/xdg/data", "/xdg/config"),
                       {kProgram, "/xdg/data/Tarimetar/", "/xdg/config/Tarimetar/"}},
@@ -121,6 +129,25 @@ TEST_F(EnvironmentTest, AutostartEntryIsWrittenAndDeleted) {
   EXPECT_TRUE(SetAutostart(path, false, "/opt/tarimetar/tarimetar"));  // nothing to delete
   std::ofstream(root_ / "file") << "x";
   EXPECT_FALSE(SetAutostart((root_ / "file/autostart/tarimetar.desktop").string(), true, "/x"));
+}
+
+TEST_F(EnvironmentTest, AutostartStartsTheInstalledLinkNotTheProgramDirectory) {
+  const fs::path program = root_ / "usr/lib/tarimetar/tarimetar";
+  fs::create_directories(program.parent_path());
+  std::ofstream(program) << "program";
+  // Before the link exists (a copy of the program directory) the program itself.
+  EXPECT_EQ(LauncherPath(program.string()), program.string());
+  fs::create_directories(root_ / "usr/bin");
+  fs::create_symlink("../lib/tarimetar/tarimetar", root_ / "usr/bin/tarimetar");
+  EXPECT_EQ(LauncherPath(program.string()), (root_ / "usr/bin/tarimetar").string());
+  // A link to some other program is not ours.
+  const fs::path other = root_ / "opt/lib/tarimetar/tarimetar";
+  fs::create_directories(other.parent_path());
+  std::ofstream(other) << "other";
+  fs::create_directories(root_ / "opt/bin");
+  fs::create_symlink(program, root_ / "opt/bin/tarimetar");
+  EXPECT_EQ(LauncherPath(other.string()), other.string());
+  EXPECT_EQ(LauncherPath("/build/bin/tarimetar"), "/build/bin/tarimetar");
 }
 
 }  // namespace
