@@ -15,7 +15,8 @@ void LanguageTab::Fill() {
       rows_.push_back({catalog_->Name(i), catalog_->Author(i)});
     }
   }
-  SelectRow(rows_.empty() ? -1 : 0);
+  const int current = catalog_ != nullptr ? catalog_->Current() : -1;
+  SelectRow(current >= 0 ? current : (rows_.empty() ? -1 : 0));
 }
 
 void LanguageTab::SelectRow(int row) {

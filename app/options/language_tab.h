@@ -21,6 +21,8 @@ class LanguageCatalog {
   virtual std::string Description(int index) const = 0;
   // Selects the language and stores its file.
   virtual void Select(int index) = 0;
+  // The language in use; -1 when none of the list is.
+  virtual int Current() const = 0;
 };
 
 struct LanguageRow {
@@ -33,7 +35,8 @@ class LanguageTab {
   // catalog may be null (no language library); directory with a trailing '/'.
   LanguageTab(LanguageCatalog* catalog, std::string directory);
 
-  // The list is read again: the directory is set and stored every time.
+  // The list is read again: the directory is set and stored every time. The
+  // language in use is selected, else the first.
   void Fill();
   const std::vector<LanguageRow>& Rows() const { return rows_; }
   // -1 when no row is selected.

@@ -66,7 +66,7 @@ CounterDialogs::CounterDialogs(CounterSession& session, DialogServices services,
 
 void CounterDialogs::CreateOptions(OptionsWindowHooks hooks) {
   noEntries_ = std::make_unique<NoDialupEntries>();
-  if (services_.language) catalog_ = std::make_unique<LibraryCatalog>(*services_.language);
+  if (services_.language) catalog_ = std::make_unique<LibraryCatalog>(*services_.language, session_.store());
   optionsEditor_ = std::make_unique<OptionsEditor>(
       session_.options(), session_.tariff(),
       OptionsEditorPorts{session_.texts(), session_.messages(), session_.sound()});

@@ -1,5 +1,8 @@
 #include "gui/options/library_catalog.h"
 
+#include <QString>
+
+#include "domain/settings.h"
 #include "libs/lang/lng_file.h"
 #include "platform/linux/language_library.h"
 
@@ -19,5 +22,16 @@ std::string LibraryCatalog::Description(int index) const {
 }
 
 void LibraryCatalog::Select(int index) { library_.LangSetLanguage(index); }
+
+int LibraryCatalog::Current() const {
+  const QString file = QString::fromStdString(ReadTextSetting(store_, "LanguageFile", ""));
+  if (file.isEmpty()) return -1;
+  for (int i = 0; i < Count(); ++i) {
+    if (file.compare(QString::fromStdString(library_.LangGetFile(i)), Qt::CaseInsensitive) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
 
 }  // namespace tarimetar

@@ -223,8 +223,9 @@ QWidget* TfrmOpcije::CreateStartTab() {
 
 void TfrmOpcije::RenderStartTab() {
   for (int index = 0; index < kProgramCount; ++index) {
-    findChild<QLineEdit*>(QStringLiteral("edtPro%1").arg(index + 1))
-        ->setText(QString::fromStdString(services_.editor.ProgramText(index)));
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("edtPro%1").arg(index + 1));
+    edit->setText(QString::fromStdString(services_.editor.ProgramText(index)));
+    edit->setToolTip(QString::fromStdString(services_.editor.Values().programs[static_cast<std::size_t>(index)]));
   }
 }
 
@@ -304,6 +305,7 @@ void TfrmOpcije::AddSoundRow(QGridLayout* grid, int row, SoundSlot slot, QWidget
   path->setFixedWidth(kSoundPathWidth);
   auto* browseButton = new QPushButton(QStringLiteral("..."), page);
   browseButton->setObjectName(QString::fromLatin1(browse));
+  browseButton->setFixedWidth(browseButton->fontMetrics().horizontalAdvance(QStringLiteral("......")) + 12);
   browseButton->setAutoDefault(false);
   browseButton->setToolTip(Text("IDS_OPTIONS_SELECT_WAV", QStringLiteral("Odaberite wav datoteku")));
   connect(browseButton, &QPushButton::clicked, this, [this, slot] { ChooseSound(slot); });

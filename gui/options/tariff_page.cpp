@@ -64,8 +64,13 @@ QWidget* TfrmOpcije::CreateTariffTab() {
   top->addWidget(remove);
   layout->addLayout(top);
 
+  // The table keeps its own width, centred, so each hour stays beside its boxes.
+  auto* centre = new QHBoxLayout;
   auto* grid = new QGridLayout;
-  layout->addLayout(grid);
+  centre->addStretch(1);
+  centre->addLayout(grid);
+  centre->addStretch(1);
+  layout->addLayout(centre);
   layout->addStretch(1);
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(2);

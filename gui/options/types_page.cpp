@@ -24,7 +24,8 @@ constexpr int kLanguageColumnWidths[] = {118, 121};
 QListWidget* NewList(const char* name, QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setObjectName(QString::fromLatin1(name));
-  list->setMinimumWidth(150);
+  // Room for a 20-character type name and the scroll bar.
+  list->setFixedWidth(list->fontMetrics().averageCharWidth() * 24 + 24);
   return list;
 }
 
@@ -178,7 +179,7 @@ void TfrmOpcije::RenderLanguages() {
     grid->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(language.name)));
     grid->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(language.author)));
   }
-  if (languages.SelectedRow() >= 0) grid->selectRow(languages.SelectedRow());
+  if (languages.SelectedRow() >= 0) grid->setCurrentCell(languages.SelectedRow(), 0);
   findChild<QLabel*>(QStringLiteral("lblDescription"))
       ->setText(QString::fromStdString(languages.Description()));
   findChild<QPushButton*>(QStringLiteral("btnSetLanguage"))->setEnabled(languages.SelectedRow() >= 0);

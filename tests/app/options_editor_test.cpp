@@ -321,6 +321,8 @@ class FakeCatalog final : public LanguageCatalog {
   std::string Author(int) const override { return "T"; }
   std::string Description(int i) const override { return "about " + Name(i); }
   void Select(int index) override { selected.push_back(index); }
+  int Current() const override { return current; }
+  int current = -1;
   std::vector<std::string> directories;
   std::vector<int> selected;
 };
@@ -338,6 +340,10 @@ TEST(LanguageTabTest, ListsDescribesAndSetsTheLanguages) {
   EXPECT_EQ(tab.Description(), "about English");
   EXPECT_TRUE(tab.SetSelectedLanguage());
   EXPECT_EQ(catalog.selected, std::vector<int>{1});
+  // The language in use is the one selected when the list is read.
+  catalog.current = 1;
+  tab.Fill();
+  EXPECT_EQ(tab.SelectedRow(), 1);
 }
 
 TEST(LanguageTabTest, WithoutALibraryTheListIsEmptyAndNothingIsSet) {

@@ -358,6 +358,8 @@ TEST_F(OptionsDialogTest, TheLanguageTabListsTheLanguagesAndSetsOne) {
     EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), name);
     Click(dialog, "btnSetLanguage");
   };
+  // The language chosen at start (English, for this locale) is the one selected.
+  EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("English"));
   choose(QStringLiteral("Hrvatski"));
   EXPECT_TRUE(Control<QLabel>(dialog, "lblDescription")->text().startsWith(QStringLiteral("Hrvatski")));
   EXPECT_EQ(Control<QPushButton>(dialog, "btnPrihvati")->text(), QStringLiteral("Prihvati"));
