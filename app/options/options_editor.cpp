@@ -33,9 +33,27 @@ std::string Utf8Head(std::string_view text, std::size_t count) {
   return std::string(text.substr(0, end));
 }
 
+// Digits with at most one separator ('.', ',' or the local one) and nothing
+// else: a sign, a space or an exponent would otherwise be read as a separator
+// and "-1" or "1e3" stored as 0.1 or 1.3.
+bool IsPlainDecimal(std::string_view text) {
+  int digits = 0;
+  int separators = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' || c == ',' || c == DecimalSeparatorChar()) {
+      ++separators;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && separators <= 1;
+}
+
 bool IsValidTariffText(TariffColumn column, std::string_view text) {
   double value = 0;
-  if (!AssignDecimal(text, value)) return false;
+  if (!IsPlainDecimal(text) || !AssignDecimal(text, value)) return false;
   return column == TariffColumn::Length ? value >= kShortestImpulse : value >= 0;
 }
 
@@ -228,7 +246,8 @@ bool OptionsEditor::ValidateWholeNumber(std::string& text, int& value, int below
 }
 
 bool OptionsEditor::ValidateImpulseCost() {
-  if (!AssignDecimal(numbers_.impulseCost, draft_.impulseCost)) {
+  if (!IsPlainDecimal(numbers_.impulseCost) ||
+      !AssignDecimal(numbers_.impulseCost, draft_.impulseCost)) {
     tab_ = OptionsTab::Options;
     ShowNumberError(numbers_.impulseCost);
     return false;

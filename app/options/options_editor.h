@@ -50,8 +50,11 @@ struct OptionsEditorPorts {
 // The first `count` characters of a UTF-8 text (never a part of one).
 std::string Utf8Head(std::string_view text, std::size_t count);
 
-// Whether a typed impulse length or price is accepted: a decimal number in
-// either separator, a length above 0.00001 seconds, a price of 0 or more.
+// Digits with at most one decimal separator, nothing else.
+bool IsPlainDecimal(std::string_view text);
+
+// Whether a typed impulse length or price is accepted: a plain decimal number
+// in either separator, a length above 0.00001 seconds, a price of 0 or more.
 bool IsValidTariffText(TariffColumn column, std::string_view text);
 
 class OptionsEditor {

@@ -77,6 +77,15 @@ TEST_F(OptionsEditorTest, AcceptChecksEveryRuleInOrder) {
       {"empty price", cell(0, TariffColumn::Price, 23, ""), false, {""},
        OptionsTab::ImpulseLengths},
       {"zero price is free", cell(0, TariffColumn::Price, 5, "0"), true, {}, OptionsTab::Options},
+      // A sign or an exponent is refused rather than read as a separator.
+      {"negative price", cell(0, TariffColumn::Price, 5, "-1"), false, {"-1"},
+       OptionsTab::ImpulseLengths},
+      {"exponent", cell(0, TariffColumn::Length, 5, "1e3"), false, {"1e3"},
+       OptionsTab::ImpulseLengths},
+      {"two separators", cell(0, TariffColumn::Price, 5, "0,1.5"), false, {"0,1.5"},
+       OptionsTab::ImpulseLengths},
+      {"negative impulse cost", numbers([](NumberTexts& n) { n.impulseCost = "-0,3"; }), false,
+       {"-0,3"}, OptionsTab::Options},
       {"bad lengths in hours 3 and 7: a box each",
        [](OptionsEditor& e) {
          e.ShowType(1);
