@@ -140,6 +140,9 @@ TEST_F(OptionsDialogTest, AcceptedEditsReachTheTariffFileAndTheRegistry) {
   QDialog& dialog = OpenOptions();
   ASSERT_EQ(Control<QComboBox>(dialog, "cbVrsta")->currentIndex(), 0);
   Type(Control<QLineEdit>(dialog, "edt0001"), "90");
+  // A second request while it is open changes nothing.
+  Window().findChild<QAction*>(QStringLiteral("popOpcije"))->trigger();
+  EXPECT_EQ(Control<QLineEdit>(dialog, "edt0001")->text(), QStringLiteral("90"));
   Type(Control<QLineEdit>(dialog, "edtCijena0708"), "0.061");
   Control<QComboBox>(dialog, "cbVrsta")->setCurrentIndex(2);
   EXPECT_EQ(Control<QLineEdit>(dialog, "edt0001")->text(), QStringLiteral("60"));
