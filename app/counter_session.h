@@ -107,6 +107,7 @@ class CounterSession {
   Messages& messages() { return messages_; }
   SettingsStore& store() { return services_.settings; }
   const TextSource& texts() const { return services_.texts; }
+  SoundPlayer& sound() { return services_.sound; }
   Tariff& tariff() { return tariff_; }
   CounterSettings& settings() { return settings_; }
   const CounterFlags& flags() const { return flags_; }

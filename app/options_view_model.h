@@ -33,11 +33,9 @@ bool AssignWholeNumber(std::string_view text, int& value);
 // false (value kept) when the text is not a number.
 bool AssignDecimal(std::string_view text, double& value);
 
-struct OptionsViewModel {
-  // The association list is shared with the dial-up watcher, which chooses
-  // connection types from it.
-  explicit OptionsViewModel(AssociationList& list) : associations(list) {}
-
+// The dialog's values without the association list: what the options dialog
+// edits as a working copy and hands back when it is accepted.
+struct OptionsValues {
   // Tab "Opcije"; each value is the setting named after it.
   bool rememberWindowPosition = true;  // WindowPos
   bool detectTapi = false;             // DetectTapi
@@ -76,14 +74,25 @@ struct OptionsViewModel {
   // The connection-type names, row k being connection type k (0-based): the
   // type list and both columns of the association tab show them.
   std::vector<std::string> typeNames;
+
+  // "100%": the text beside the transparency slider.
+  std::string TransparencyText() const { return std::to_string(transparency) + "%"; }
+  void SetTypeNames(const std::vector<std::string>& names) { typeNames = names; }
+};
+
+struct OptionsViewModel : OptionsValues {
+  // The association list is shared with the dial-up watcher, which chooses
+  // connection types from it.
+  explicit OptionsViewModel(AssociationList& list) : associations(list) {}
+
+  OptionsValues& Values() { return *this; }
+  const OptionsValues& Values() const { return *this; }
+
   // The entry names with their workday and weekend type indexes.
   AssociationList& associations;
 
   // The connect dialog's entry list: item for item the association names.
   const std::vector<std::string>& ConnectEntries() const { return associations.EntryNames(); }
-  // "100%": the text beside the transparency slider.
-  std::string TransparencyText() const { return std::to_string(transparency) + "%"; }
-  void SetTypeNames(const std::vector<std::string>& names) { typeNames = names; }
 };
 
 }  // namespace tarimetar

@@ -13,9 +13,15 @@ class QWidget;
 
 namespace tarimetar {
 
+class AssociationEditor;
 class CounterSession;
+class LanguageLibrary;
+class LanguageTab;
+class LibraryCatalog;
+class OptionsEditor;
 class TfrmInfo;
 class TfrmInternet;
+class TfrmOpcije;
 
 // A counter without the system's dial-up networking (tests over fakes):
 // nothing is active and nothing can be dialed.
@@ -37,6 +43,16 @@ struct DialogServices {
   Shell& shell;
   std::string dataDir;     // the connection log's directory
   std::string programDir;  // with a trailing '/'
+  // The options dialog's language list and system entries; none in tests
+  // over fakes.
+  LanguageLibrary* language = nullptr;
+  DialupEntries* entries = nullptr;
+};
+
+// What the options dialog asks of the main window.
+struct OptionsWindowHooks {
+  std::function<void()> applyLanguage;
+  std::function<void()> openHelp;
 };
 
 // The counter's consumption window and connect dialog, created once and
@@ -45,7 +61,7 @@ struct DialogServices {
 class CounterDialogs {
  public:
   CounterDialogs(CounterSession& session, DialogServices services, QWidget* parent,
-                 std::function<void()> showAbout);
+                 std::function<void()> showAbout, OptionsWindowHooks optionsHooks = {});
   ~CounterDialogs();
   CounterDialogs(const CounterDialogs&) = delete;
   CounterDialogs& operator=(const CounterDialogs&) = delete;
@@ -53,11 +69,18 @@ class CounterDialogs {
   // Each window is modal; a request while it is open is ignored.
   void ShowConsumption();
   void ShowConnect();
+  // The options dialog; whenever it closes the settings are loaded again,
+  // so the running state is what is stored.
+  void ShowOptions();
+  QDialog* OptionsDialog() const;
   // The viewer when installed, else the form telling where to get it.
   void StartStatistics();
   void ApplyLanguage();
 
  private:
+  void CreateOptions(OptionsWindowHooks hooks);
+  bool SaveOptions();
+
   CounterSession& session_;
   DialogServices services_;
   QWidget* parent_;
@@ -66,6 +89,12 @@ class CounterDialogs {
   ConnectViewModel connect_;
   std::unique_ptr<TfrmInfo> info_;
   std::unique_ptr<TfrmInternet> internet_;
+  std::unique_ptr<DialupEntries> noEntries_;
+  std::unique_ptr<LibraryCatalog> catalog_;
+  std::unique_ptr<OptionsEditor> optionsEditor_;
+  std::unique_ptr<LanguageTab> languageTab_;
+  std::unique_ptr<AssociationEditor> associationEditor_;
+  std::unique_ptr<TfrmOpcije> options_;
   QPointer<QDialog> statistika_;
 };
 

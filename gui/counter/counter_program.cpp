@@ -25,7 +25,9 @@ DialogServices DialogServicesOf(const CounterServices& services, ProcessLauncher
           session.clock,
           services.shell,
           session.logDirectory,
-          session.programDirectory};
+          session.programDirectory,
+          services.language,
+          session.dialupSystem ? &session.dialupSystem->entries : nullptr};
 }
 
 }  // namespace

@@ -323,9 +323,6 @@ void TfrmTarimetar::sessionEnding() {
   session_.SaveLastConnection();
 }
 
-// The options dialog is a separate form added to the program later; its
-// command does nothing yet.
-void TfrmTarimetar::showOptions() {}
 
 // Without a help file the user is told so rather than nothing happening.
 void TfrmTarimetar::openHelp() {
