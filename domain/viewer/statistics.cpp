@@ -48,8 +48,8 @@ constexpr std::uint32_t kDenseNameIds = 4096;
 
 // --- TotalsByConnections ---------------------------------------------------
 
-void TotalsByConnections::Add(const ConnectionRecord& x) {
-  PeriodTotals& e = AccumulatorFor(x);
+void TotalsByConnections::Add(const ConnectionRecord& x, ConnectionNames names) {
+  PeriodTotals& e = AccumulatorFor(x.NameId, names);
   e.Time += x.End - x.Start;
   e.Cost += x.Cost;
   e.Impulses = WrappingSum(e.Impulses, x.Impulses);
@@ -59,28 +59,30 @@ void TotalsByConnections::Add(const ConnectionRecord& x) {
 }
 
 PeriodTotals* TotalsByConnections::Find(const char* name) {
-  if (name == nullptr) return nullptr;
-  const std::string_view wanted(name);
+  return name != nullptr ? Find(std::string_view(name)) : nullptr;
+}
+
+PeriodTotals* TotalsByConnections::Find(std::string_view name) {
   for (PeriodTotals& e : items_) {
-    if (e.NameView() == wanted) return &e;
+    if (e.NameView() == name) return &e;
   }
   return nullptr;
 }
 
-// A connection with a name id is found through the id: ids are unique per
-// name, so a new id is a new name unless a connection without an id has
-// added that name before.
-PeriodTotals& TotalsByConnections::AccumulatorFor(const ConnectionRecord& x) {
-  if (x.NameId == kNoNameId) anonymous_ = true;
-  if (const std::int32_t* item = ItemOfNameId(x.NameId)) {
+// Found through the name id once the id has been seen; a new id looks for
+// its name first, so ids outside the list (all named "") share one
+// accumulator.
+PeriodTotals& TotalsByConnections::AccumulatorFor(std::uint32_t nameId, ConnectionNames names) {
+  if (const std::int32_t* item = ItemOfNameId(nameId)) {
     return items_[static_cast<std::size_t>(*item)];
   }
-  PeriodTotals* e = anonymous_ ? Find(x.Name) : nullptr;
+  const std::string_view name = nameId < names.size() ? names[nameId].NameView() : std::string_view();
+  PeriodTotals* e = Find(name);
   if (e == nullptr) {
     e = &items_.emplace_back();
-    CopyName(e->Name, sizeof e->Name, x.NameView());
+    CopyName(e->Name, sizeof e->Name, name);
   }
-  RememberNameId(x.NameId, static_cast<std::int32_t>(e - items_.data()));
+  RememberNameId(nameId, static_cast<std::int32_t>(e - items_.data()));
   return *e;
 }
 
@@ -93,7 +95,6 @@ const std::int32_t* TotalsByConnections::ItemOfNameId(std::uint32_t id) const {
 }
 
 void TotalsByConnections::RememberNameId(std::uint32_t id, std::int32_t item) {
-  if (id == kNoNameId) return;
   if (id < kDenseNameIds) {
     if (denseItems_.size() <= id) denseItems_.resize(id + 1, -1);
     denseItems_[id] = item;
@@ -153,12 +154,12 @@ TotalsByConnections* BucketStatistics::BucketAt(double index) {
 }
 
 void BucketStatistics::AddWhole(double index, const ConnectionRecord& d) {
-  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(d);
+  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(d, Names());
 }
 
 void BucketStatistics::AddPiece(double index, const ConnectionRecord& d, DateTime from, DateTime to,
                                 double share) {
-  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(MakePiece(d, from, to, share));
+  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(MakePiece(d, from, to, share), Names());
 }
 
 // Connections are shorter than a day, so a clipped one crosses at most one
@@ -181,7 +182,7 @@ void StatisticsByConnections::Reset() { totals_ = TotalsByConnections(); }
 
 void StatisticsByConnections::Add(const ConnectionRecord* x) {
   ConnectionRecord d;
-  if (x != nullptr && Clip(*x, d)) totals_.Add(d);
+  if (x != nullptr && Clip(*x, d)) totals_.Add(d, Names());
 }
 
 PeriodTotals* StatisticsByConnections::Get(const char* name) { return GetFrom(totals_, name); }

@@ -274,7 +274,8 @@ TEST_P(ReferenceTest, ContainerAgreesWithReference) {
     const ConnectionRecord& a = cont.Connections()[i];
     const RefConnection& e = ref.connections[i];
     ASSERT_TRUE(a.Start == e.start && a.End == e.end && a.Cost == e.cost &&
-                a.Impulses == e.impulses && a.NameView() == e.name && a.Received == e.received &&
+                a.Impulses == e.impulses && cont.GetName(static_cast<int>(a.NameId)) == e.name &&
+                a.Received == e.received &&
                 a.Sent == e.sent && a.Speed == e.speed)
         << "connection " << i;
   }
