@@ -79,14 +79,22 @@ void ConsumptionModel::Clear() {
 void ConsumptionModel::JoinTransfers() { transferOf_ = tarimetar::JoinTransfers(records_, transfers_); }
 
 // Names repeat (one per connection type), so each distinct one is converted once.
+// Consecutive connections mostly share their type, so the last name is
+// tried before the table.
 void ConsumptionModel::DecodeNames() {
   std::unordered_map<std::string_view, std::uint32_t> seen;
   nameOf_.resize(records_.size());
+  std::string_view previous;
+  std::uint32_t previousId = 0;
   for (std::size_t i = 0; i < records_.size(); ++i) {
     const std::string_view raw = records_[i].Name();
-    auto [it, inserted] = seen.try_emplace(raw, static_cast<std::uint32_t>(names_.size()));
-    if (inserted) names_.push_back(Cp1250ToUtf8(raw));
-    nameOf_[i] = it->second;
+    if (i == 0 || raw != previous) {
+      auto [it, inserted] = seen.try_emplace(raw, static_cast<std::uint32_t>(names_.size()));
+      if (inserted) names_.push_back(Cp1250ToUtf8(raw));
+      previous = raw;
+      previousId = it->second;
+    }
+    nameOf_[i] = previousId;
   }
 }
 
@@ -98,11 +106,23 @@ void ConsumptionModel::BuildRows() {
       rows_.push_back({kind, block});
     }
   };
+  // Starts well inside the current month (a millisecond from either end, as
+  // the calendar rounds) need no calendar.
+  constexpr double kMillisecond = 1.0 / 86400000;
+  DateTime monthFrom = 1;
+  DateTime monthTo = 0;
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    const DateTimeParts parts = DecodeDateTime(records_[i].start);
-    if (months_.empty() || months_.back().year != parts.year || months_.back().month != parts.month) {
+    const DateTime start = records_[i].start;
+    const bool sameMonth = start >= monthFrom && start < monthTo;
+    const DateTimeParts parts = sameMonth ? DateTimeParts{} : DecodeDateTime(start);
+    if (!sameMonth && (months_.empty() || months_.back().year != parts.year || months_.back().month != parts.month)) {
       if (!months_.empty()) closeMonth();
       months_.push_back({parts.year, parts.month, {}});
+    }
+    if (!sameMonth && parts.year >= 1900 && parts.year <= 9999) {
+      monthFrom = EncodeDate(parts.year, parts.month, 1) + kMillisecond;
+      monthTo = (parts.month == 12 ? EncodeDate(parts.year + 1, 1, 1) : EncodeDate(parts.year, parts.month + 1, 1)) -
+                kMillisecond;
     }
     rows_.push_back({RowKind::Connection, static_cast<std::uint32_t>(i)});
     Accumulate(i, months_.back().totals);
