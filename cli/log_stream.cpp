@@ -14,13 +14,23 @@ namespace {
 // damaged one) starts the table over rather than growing it without end.
 class NameCache {
  public:
+  // Consecutive connections mostly share their type: the last one is
+  // tried first.
   const std::string& Utf8(std::string_view raw) {
-    if (const auto found = utf8_.find(std::string(raw)); found != utf8_.end()) return found->second;
-    if (utf8_.size() >= kMaxNames) utf8_.clear();
-    return utf8_.emplace(std::string(raw), Cp1250ToUtf8(raw)).first->second;
+    if (last_ != nullptr && raw == lastRaw_) return *last_;
+    auto found = utf8_.find(std::string(raw));
+    if (found == utf8_.end()) {
+      if (utf8_.size() >= kMaxNames) utf8_.clear();
+      found = utf8_.emplace(std::string(raw), Cp1250ToUtf8(raw)).first;
+    }
+    lastRaw_ = found->first;
+    last_ = &found->second;
+    return *last_;
   }
 
  private:
+  std::string_view lastRaw_;
+  const std::string* last_ = nullptr;
   static constexpr std::size_t kMaxNames = 4096;
   std::unordered_map<std::string, std::string> utf8_;
 };

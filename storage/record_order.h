@@ -23,7 +23,8 @@ void StableSortNearlySorted(std::vector<T>& items, Key key) {
   if (std::is_sorted(items.begin(), items.end(), less)) return;
   // An item stays in the main run when it is not below the run's last one
   // and not above the next item (unless that next one is itself out of
-  // place), so a lone item far too late does not push the rest aside.
+  // place and the one after it is not below this), so a lone item far too
+  // late does not push the rest aside.
   std::vector<std::uint32_t> mainOrigin;
   mainOrigin.reserve(n);
   std::vector<T> outliers;
@@ -32,7 +33,8 @@ void StableSortNearlySorted(std::vector<T>& items, Key key) {
   std::size_t m = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const double k = key(items[i]);
-    const bool fits = k >= last && (i + 1 == n || k <= key(items[i + 1]) || key(items[i + 1]) < last);
+    const auto notAbove = [&](std::size_t next) { return next >= n || k <= key(items[next]); };
+    const bool fits = k >= last && (notAbove(i + 1) || (key(items[i + 1]) < last && notAbove(i + 2)));
     if (fits) {
       if (m != i) items[m] = std::move(items[i]);
       mainOrigin.push_back(static_cast<std::uint32_t>(i));

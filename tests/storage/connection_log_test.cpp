@@ -236,6 +236,10 @@ TEST(NearlySortedOrder, AgreesWithAStableSort) {
        }},
       {"one far too late first", [](std::vector<Item>& v) { v.front().key = 1e9; }},
       {"one far too early last", [](std::vector<Item>& v) { v.back().key = -1e9; }},
+      {"one too late, then one too early", [](std::vector<Item>& v) {
+         v[100].key = 1e9;
+         v[101].key = -1e9;
+       }},
       {"a block set back", [](std::vector<Item>& v) {
          for (std::size_t i = 300; i < 400; ++i) v[i].key -= 50;
        }},
