@@ -105,6 +105,18 @@ BENCHMARK_DEFINE_F(MillionLog, ReadLogFile)(benchmark::State& state) {
 }
 BENCHMARK_REGISTER_F(MillionLog, ReadLogFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor of the report: reading both files alone.
+BENCHMARK_DEFINE_F(MillionLog, ReadBothFiles)(benchmark::State& state) {
+  for (auto _ : state) {
+    auto log = ReadLogFile(LogFilePath(dir_.Path()));
+    auto transfers = ReadTransferFile(TransferFilePath(dir_.Path()));
+    benchmark::DoNotOptimize(log->records.data());
+    benchmark::DoNotOptimize(transfers->records.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kMillion));
+}
+BENCHMARK_REGISTER_F(MillionLog, ReadBothFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK_DEFINE_F(MillionLog, LoadReport)(benchmark::State& state) {
   const BuiltinTexts texts;
   for (auto _ : state) {

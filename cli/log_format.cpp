@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "cli/log_commands.h"
@@ -45,12 +46,10 @@ std::string Seconds(double days) {
   return buffer;
 }
 
-Values ValuesOf(const ConsumptionModel& model, std::size_t i) {
-  const LogRecord& record = model.Records()[i];
-  const TransferRecord* transfer = model.TransferFor(i);
+Values ValuesOf(const LogRecord& record, const TransferRecord* transfer, const std::string& nameUtf8) {
   Values v = {IsoDateTime(record.start), IsoDateTime(record.end),
               Seconds(record.end - record.start), ExactNumber(record.cost),
-              std::to_string(record.impulses), model.NameUtf8(i)};
+              std::to_string(record.impulses), nameUtf8};
   if (transfer) {
     v[6] = std::to_string(transfer->received);
     v[7] = std::to_string(transfer->sent);
@@ -59,8 +58,29 @@ Values ValuesOf(const ConsumptionModel& model, std::size_t i) {
   return v;
 }
 
+// Control characters other than the line ends RFC 4180 quotes show as '?':
+// an ESC or NUL in a type name must not reach a terminal or a spreadsheet.
+std::string WithoutControls(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\r' && c != '\n') || u == 0x7F) c = '?';
+  }
+  return out;
+}
+
+// A text a spreadsheet would take for a formula (=, +, -, @, or a tab or CR
+// before one) gets a leading apostrophe, so it is shown as text; only the
+// type, the one free text, needs it: numbers stay numbers.
+std::string NeutralisedFormula(const std::string& text) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) {
+    return text;
+  }
+  return "'" + text;
+}
+
 std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  if (text.find_first_of(",\"\r\n'") == std::string::npos) return text;
   std::string quoted = "\"";
   for (const char c : text) {
     if (c == '"') quoted += '"';
@@ -71,38 +91,66 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
-std::string ConnectionsCsv(const ConsumptionModel& model) {
-  std::string csv;
-  for (std::size_t f = 0; f < kFields.size(); ++f) csv.append(f ? "," : "").append(kFields[f]);
-  csv += "\r\n";
-  for (std::size_t i = 0; i < model.Records().size(); ++i) {
-    const Values v = ValuesOf(model, i);
-    for (std::size_t f = 0; f < kFields.size(); ++f) {
-      csv.append(f ? "," : "").append(CsvField(v[f]));
-    }
-    csv += "\r\n";
+ConnectionsWriter::ConnectionsWriter(std::ostream& out, ConnectionsFormat format)
+    : out_(out), format_(format) {}
+
+void ConnectionsWriter::Begin() {
+  if (begun_) return;
+  begun_ = true;
+  if (format_ == ConnectionsFormat::Json) {
+    out_ << '[';
+    return;
   }
-  return csv;
+  for (std::size_t f = 0; f < kFields.size(); ++f) out_ << (f ? "," : "") << kFields[f];
+  out_ << "\r\n";
 }
 
-std::string ConnectionsJson(const ConsumptionModel& model) {
-  std::string json = "[";
-  for (std::size_t i = 0; i < model.Records().size(); ++i) {
-    const Values v = ValuesOf(model, i);
-    json += i ? ",\n  {" : "\n  {";
+void ConnectionsWriter::Add(const LogRecord& record, const TransferRecord* transfer,
+                            const std::string& nameUtf8) {
+  Begin();
+  Values v = ValuesOf(record, transfer, nameUtf8);
+  if (format_ == ConnectionsFormat::Csv) {
+    v[kTypeField] = NeutralisedFormula(WithoutControls(v[kTypeField]));
+    for (std::size_t f = 0; f < kFields.size(); ++f) out_ << (f ? "," : "") << CsvField(v[f]);
+    out_ << "\r\n";
+  } else {
+    out_ << (rows_ ? ",\n  {" : "\n  {");
     for (std::size_t f = 0; f < kFields.size(); ++f) {
-      json.append(f ? ", " : "").append(JsonString(std::string(kFields[f]))).append(": ");
+      out_ << (f ? ", " : "") << JsonString(std::string(kFields[f])) << ": ";
       if (f == kTypeField) {
-        json += JsonString(v[f]);
+        out_ << JsonString(v[f]);
       } else if (v[f].empty()) {
-        json += "null";
+        out_ << "null";
       } else {
-        json += f <= 1 ? JsonString(v[f]) : v[f];  // the date-times are texts
+        out_ << (f <= 1 ? JsonString(v[f]) : v[f]);  // the date-times are texts
       }
     }
-    json += "}";
+    out_ << '}';
   }
-  return json + (model.Records().empty() ? "]\n" : "\n]\n");
+  ++rows_;
 }
+
+void ConnectionsWriter::Finish() {
+  Begin();
+  if (format_ == ConnectionsFormat::Json) out_ << (rows_ == 0 ? "]\n" : "\n]\n");
+}
+
+namespace {
+
+std::string WriteAll(const ConsumptionModel& model, ConnectionsFormat format) {
+  std::ostringstream out;
+  ConnectionsWriter writer(out, format);
+  for (std::size_t i = 0; i < model.Records().size(); ++i) {
+    writer.Add(model.Records()[i], model.TransferFor(i), model.NameUtf8(i));
+  }
+  writer.Finish();
+  return std::move(out).str();
+}
+
+}  // namespace
+
+std::string ConnectionsCsv(const ConsumptionModel& model) { return WriteAll(model, ConnectionsFormat::Csv); }
+
+std::string ConnectionsJson(const ConsumptionModel& model) { return WriteAll(model, ConnectionsFormat::Json); }
 
 }  // namespace tarimetar::cli

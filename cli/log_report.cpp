@@ -16,8 +16,12 @@ constexpr std::string_view kUsage =
     "\n"
     "Prints the connection log (veza.dat, with the transfer file veza.stt) by\n"
     "month with totals, exactly as the text export writes veze.txt, in UTF-8.\n"
+    "Control characters in a type name show as '?'.\n"
     "DIR is the directory of the log; the default is the data directory.\n"
-    "Exit status: 0 done, 1 no connection log, 2 bad command line.\n";
+    "A partial last record and connections without a transfer record are\n"
+    "warned about on standard error.\n"
+    "Exit status: 0 done, 1 no connection log, 2 bad command line or a log\n"
+    "that is not a regular file.\n";
 
 }  // namespace
 
@@ -29,13 +33,6 @@ std::string LogDirectory(const Options& options) {
   return ResolveDirectories().data;
 }
 
-bool LoadLog(ConsumptionModel& model, const std::string& dir, Io& io) {
-  if (model.Load(dir)) return true;
-  io.err << "tarimetar-cli: Ne postoji datoteka s informacijama o vezama: "
-         << LogFilePath(dir) << '\n';
-  return false;
-}
-
 int RunLogReport(const std::vector<std::string>& args, Io& io) {
   const Options options = ParseOptions(args, {{"dir", true}, {"help", false}});
   if (options.Flag("help")) {
@@ -44,12 +41,14 @@ int RunLogReport(const std::vector<std::string>& args, Io& io) {
   }
   InitDecimalSeparatorFromLocale();
   const BuiltinTexts texts;
-  ConsumptionModel model(texts);
-  if (!LoadLog(model, LogDirectory(options), io)) return kExitFailure;
-  for (const std::string& line : model.ExportLines(ExportTarget::File, NowLocal())) {
-    io.out << line << '\n';
-  }
-  return kExitOk;
+  const ReportFormat format;
+  ExportLineWriter writer(texts, format, ExportTarget::File, NowLocal(),
+                          [&io](const std::string& line) { io.out << line << '\n'; });
+  const int status = StreamLog(LogDirectory(options), "report", io, [&](const LogRecord& record, const TransferRecord* transfer, const std::string& name) {
+    writer.Add(record, transfer, name);
+  });
+  if (status == kExitOk) writer.Finish();
+  return status;
 }
 
 }  // namespace tarimetar::cli

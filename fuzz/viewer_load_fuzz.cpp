@@ -64,6 +64,7 @@ void CheckLoaded(const tarimetar::STRConnectionCont& cont) {
     Check(c.End > c.Start && std::trunc(c.End - c.Start) < 1);
     Check(c.Received <= tarimetar::kMaxTransferReceived);
     Check(i == 0 || connections[i - 1].Start <= c.Start);
+    Check(c.NameId < static_cast<std::uint32_t>(cont.GetNameCount()));
   }
   for (int i = 1; i < cont.GetNameCount(); ++i) Check(cont.GetName(i - 1) < cont.GetName(i));
 }

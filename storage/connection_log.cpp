@@ -12,6 +12,7 @@
 
 #include "common/codepage.h"
 #include "storage/file_io.h"
+#include "storage/record_order.h"
 
 namespace tarimetar {
 namespace {
@@ -40,12 +41,36 @@ const unsigned char* Bytes(std::string_view contents) {
   return reinterpret_cast<const unsigned char*>(contents.data());
 }
 
+// Records decoded per block of the scan: about 850 KB of log.
+constexpr std::size_t kRecordsPerBlock = 16384;
+
 template <typename Record, typename Decode>
+Result<RecordScan> ScanRecordFile(const std::string& path, const ReadOptions& options,
+                                  std::size_t recordSize, Decode decode,
+                                  const std::function<void(std::span<const Record>)>& visit) {
+  std::vector<Record> decoded(kRecordsPerBlock);
+  const auto decodeBlock = [&](std::string_view block) {
+    const std::size_t count = block.size() / recordSize;
+    for (std::size_t i = 0; i < count; ++i) decoded[i] = decode(Bytes(block) + i * recordSize);
+    if (count > 0) visit(std::span<const Record>(decoded.data(), count));
+  };
+  const Result<std::uint64_t> bytes = ReadFileBlocks(path, options, kRecordsPerBlock * recordSize, decodeBlock);
+  if (!bytes) return bytes.error();
+  return RecordScan{*bytes / recordSize, static_cast<std::size_t>(*bytes % recordSize)};
+}
+
+// The whole file as records; the size seen before reading sizes the list.
+template <typename Record, typename Scan>
 Result<RecordFile<Record>> ReadRecordFile(const std::string& path, const ReadOptions& options,
-                                          std::size_t recordSize, Decode decode) {
-  const Result<std::string> contents = ReadFileBytes(path, options);
-  if (!contents) return contents.error();
-  return RecordFile<Record>{decode(*contents), contents->size() % recordSize};
+                                          std::size_t recordSize, Scan scan) {
+  RecordFile<Record> file;
+  if (const auto size = RegularFileSize(path)) file.records.reserve(static_cast<std::size_t>(*size / recordSize));
+  const Result<RecordScan> scanned = scan(path, options, [&](std::span<const Record> records) {
+    file.records.insert(file.records.end(), records.begin(), records.end());
+  });
+  if (!scanned) return scanned.error();
+  file.ignoredBytes = scanned->ignoredBytes;
+  return file;
 }
 
 }  // namespace
@@ -121,12 +146,22 @@ ReadOptions RecordFileReading(std::chrono::milliseconds patience, bool failWhenL
   return {kNoSizeLimit, patience, failWhenLocked};
 }
 
+Result<RecordScan> ScanLogFile(const std::string& path, const ReadOptions& options,
+                               const std::function<void(std::span<const LogRecord>)>& visit) {
+  return ScanRecordFile<LogRecord>(path, options, kLogRecordSize, DecodeLogRecord, visit);
+}
+
+Result<RecordScan> ScanTransferFile(const std::string& path, const ReadOptions& options,
+                                    const std::function<void(std::span<const TransferRecord>)>& visit) {
+  return ScanRecordFile<TransferRecord>(path, options, kTransferRecordSize, DecodeTransferRecord, visit);
+}
+
 Result<RecordFile<LogRecord>> ReadLogFile(const std::string& path, const ReadOptions& options) {
-  return ReadRecordFile<LogRecord>(path, options, kLogRecordSize, DecodeLogRecords);
+  return ReadRecordFile<LogRecord>(path, options, kLogRecordSize, ScanLogFile);
 }
 
 Result<RecordFile<TransferRecord>> ReadTransferFile(const std::string& path, const ReadOptions& options) {
-  return ReadRecordFile<TransferRecord>(path, options, kTransferRecordSize, DecodeTransferRecords);
+  return ReadRecordFile<TransferRecord>(path, options, kTransferRecordSize, ScanTransferFile);
 }
 
 TransferJoin::TransferJoin(std::span<const TransferRecord> transfers) {
@@ -135,8 +170,9 @@ TransferJoin::TransferJoin(std::span<const TransferRecord> transfers) {
     if (!std::isnan(transfers[i].start)) byStart_.emplace_back(transfers[i].start, static_cast<std::uint32_t>(i));
   }
   // The file is in the order connections ended, so it is nearly always
-  // sorted; the index breaks ties so that the first in the file comes first.
-  if (!std::is_sorted(byStart_.begin(), byStart_.end())) std::sort(byStart_.begin(), byStart_.end());
+  // sorted; the stable order keeps the first in the file first among equal
+  // starts.
+  StableSortNearlySorted(byStart_, [](const std::pair<DateTime, std::uint32_t>& e) { return e.first; });
 }
 
 std::uint32_t TransferJoin::Find(DateTime connectionStart) {

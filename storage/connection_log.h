@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,9 +74,10 @@ struct RecordFile {
   std::size_t ignoredBytes = 0;  // a trailing partial record
 };
 
-// How the record files are read: in one go under a shared advisory lock,
+// How the record files are read: block by block under a shared advisory lock,
 // waiting at most `patience` for a writer's lock; then read anyway, or fail
-// with StorageErrorCode::Locked when `failWhenLocked`. There is no size limit.
+// with StorageErrorCode::Locked when `failWhenLocked`. There is no size limit;
+// what is not a regular file fails with StorageErrorCode::NotRegular.
 ReadOptions RecordFileReading(std::chrono::milliseconds patience = std::chrono::milliseconds(500),
                               bool failWhenLocked = false);
 
@@ -85,6 +87,19 @@ Result<RecordFile<LogRecord>> ReadLogFile(const std::string& path,
                                           const ReadOptions& options = RecordFileReading());
 Result<RecordFile<TransferRecord>> ReadTransferFile(const std::string& path,
                                                     const ReadOptions& options = RecordFileReading());
+
+// What a scan of a record file found.
+struct RecordScan {
+  std::uint64_t records = 0;
+  std::size_t ignoredBytes = 0;  // a trailing partial record
+};
+
+// The streaming form of the readers: `visit` gets the whole records block by
+// block, in file order, so memory stays at one block whatever the file's size.
+Result<RecordScan> ScanLogFile(const std::string& path, const ReadOptions& options,
+                               const std::function<void(std::span<const LogRecord>)>& visit);
+Result<RecordScan> ScanTransferFile(const std::string& path, const ReadOptions& options,
+                                    const std::function<void(std::span<const TransferRecord>)>& visit);
 
 inline constexpr std::uint32_t kNoTransfer = UINT32_MAX;
 

@@ -83,6 +83,72 @@ Result<std::string> ReadFileBytes(const std::string& path, const ReadOptions& op
   return content;
 }
 
+namespace {
+
+// Fills the buffer from the file; fewer bytes only at the end of the file.
+Result<std::size_t> ReadFull(int fd, char* buffer, std::size_t size, const std::string& path) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, buffer + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return ErrnoError("cannot read", path, errno);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+// Closes the descriptor however the reading ends, an exception of the
+// visitor included; closing releases the lock.
+struct ClosingFd {
+  explicit ClosingFd(int descriptor) : fd(descriptor) {}
+  ~ClosingFd() { ::close(fd); }
+  ClosingFd(const ClosingFd&) = delete;
+  ClosingFd& operator=(const ClosingFd&) = delete;
+  int fd;
+};
+
+Result<std::uint64_t> VisitBlocks(int fd, const std::string& path, std::size_t blockBytes,
+                                  const std::function<void(std::string_view)>& visit) {
+  std::string block(blockBytes, '\0');
+  std::uint64_t total = 0;
+  for (;;) {
+    const Result<std::size_t> got = ReadFull(fd, block.data(), block.size(), path);
+    if (!got) return got.error();
+    total += *got;
+    visit(std::string_view(block.data(), *got));
+    if (*got < block.size()) return total;
+  }
+}
+
+}  // namespace
+
+Result<std::uint64_t> ReadFileBlocks(const std::string& path, const ReadOptions& options,
+                                     std::size_t blockBytes,
+                                     const std::function<void(std::string_view block)>& visit) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return ErrnoError("cannot open", path, errno);
+  const ClosingFd closing{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return ErrnoError("cannot read", path, errno);
+  if (!S_ISREG(info.st_mode)) {
+    return StorageError{StorageErrorCode::NotRegular, "not a regular file: " + path};
+  }
+  const bool locked = !options.sharedLock || LockWithRetry(fd, LOCK_SH, *options.sharedLock);
+  if (!locked && options.failWhenLocked) {
+    return StorageError{StorageErrorCode::Locked, "locked by a writer: " + path};
+  }
+  return VisitBlocks(fd, path, std::max<std::size_t>(blockBytes, 1), visit);
+}
+
+Result<std::uint64_t> RegularFileSize(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return ErrnoError("cannot read", path, errno);
+  if (!S_ISREG(info.st_mode)) return StorageError{StorageErrorCode::NotRegular, "not a regular file: " + path};
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 bool WriteAllAt(int fd, const void* data, std::size_t size, off_t offset) {
   const auto* bytes = static_cast<const char*>(data);
   std::size_t done = 0;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <optional>
@@ -37,6 +39,20 @@ struct ReadOptions {
 
 // The one whole-file reader: the file's bytes, or why they could not be read.
 Result<std::string> ReadFileBytes(const std::string& path, const ReadOptions& options = {});
+
+// Reads a regular file block by block, holding the options' lock: `visit`
+// gets every block, each but the last exactly blockBytes long (the last may
+// be empty). Memory stays at one block whatever the file's size. A path that
+// is not a regular file (a directory, a FIFO, a device) fails with
+// StorageErrorCode::NotRegular without waiting for a writer; maxBytes does
+// not apply. Answers the number of bytes read.
+Result<std::uint64_t> ReadFileBlocks(const std::string& path, const ReadOptions& options,
+                                     std::size_t blockBytes,
+                                     const std::function<void(std::string_view block)>& visit);
+
+// The size of a regular file, for sizing what is read from it; fails for
+// anything else.
+Result<std::uint64_t> RegularFileSize(const std::string& path);
 
 // pwrite() until every byte is written; false on an error.
 bool WriteAllAt(int fd, const void* data, std::size_t size, off_t offset);

@@ -16,6 +16,7 @@ enum class StorageErrorCode {
   TooLarge,  // larger than the reader accepts, or than memory holds
   Locked,    // a writer held its lock for longer than the reader waits
   Invalid,   // read, but not in the expected format
+  NotRegular,  // a directory, a FIFO, a device: not a file to read records from
   Io,        // any other failure of the system
 };
 

@@ -67,32 +67,93 @@ std::string Encode(const std::u32string& text) {
   return out;
 }
 
+// Control characters of a name (a type name is free text in the log) would
+// break the line layout or drive a terminal; each shows as '?'.
+char32_t Printable(char32_t cp) {
+  const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+  return control ? U'?' : cp;
+}
+
+constexpr double kMinutesPerDay = 24.0 * 60.0;
+
 }  // namespace
+
+ExportLineWriter::ExportLineWriter(const TextSource& texts, const ReportFormat& format,
+                                   ExportTarget target, DateTime today,
+                                   std::function<void(const std::string&)> write)
+    : texts_(texts), format_(format), target_(target), today_(today), write_(std::move(write)) {}
+
+void ExportLineWriter::Begin() {
+  if (begun_) return;
+  begun_ = true;
+  write_({});
+  write_(std::string(kTitle) + format_.shortDate(DecodeDateTime(today_)));
+  write_({});
+  write_({});
+  write_(std::string(target_ == ExportTarget::File ? kFileHeading : kPrintHeading));
+  write_({});
+}
+
+// One list row as an export line of exactly kExportLineWidth characters.
+template <typename CellOf>
+void ExportLineWriter::WriteRow(CellOf cellOf) {
+  std::u32string line(kExportLineWidth, U' ');
+  for (const auto& [column, position] : kColumnPositions) {
+    const std::u32string cell = Decode(cellOf(column));
+    for (std::size_t k = 0; k < cell.size() && position + k < kExportLineWidth; ++k) {
+      line[position + k] = Printable(cell[k]);
+    }
+  }
+  write_(Encode(line));
+}
+
+void ExportLineWriter::Add(const LogRecord& record, const TransferRecord* transfer,
+                           const std::string& nameUtf8) {
+  Begin();
+  const DateTimeParts parts = DecodeDateTime(record.start);
+  if (!inMonth_ || parts.year != year_ || parts.month != month_) {
+    CloseMonth();
+    inMonth_ = true;
+    year_ = parts.year;
+    month_ = parts.month;
+  }
+  WriteRow([&](int column) { return ConnectionCellText(format_, record, transfer, nameUtf8, column); });
+  AccumulateTotals(monthTotals_, record, transfer);
+  AccumulateTotals(totals_, record, transfer);
+}
+
+void ExportLineWriter::CloseMonth() {
+  if (!inMonth_) return;
+  for (RowKind kind : {RowKind::MonthHeading, RowKind::MonthValues, RowKind::Separator}) {
+    WriteRow([&](int column) {
+      return MonthCellText(texts_, format_, year_, month_, monthTotals_, kind, column);
+    });
+  }
+  monthTotals_ = {};
+  inMonth_ = false;
+}
+
+void ExportLineWriter::Finish() {
+  Begin();
+  CloseMonth();
+  write_({});
+  write_({});
+  write_("Broj veza: " + std::to_string(totals_.connections));
+  write_("Utrošeno impulsa: " + std::to_string(totals_.impulses));
+  write_("Ukupna cijena: " + FormatMoney(totals_.cost, format_.decimalSeparator));
+  write_("Provedeno na vezi: " + FormatDuration(totals_.minutes / kMinutesPerDay));
+}
 
 std::vector<std::string> ConsumptionModel::ExportLines(ExportTarget target, DateTime today) const {
   std::vector<std::string> lines;
   lines.reserve(rows_.size() + 16);
-  lines.emplace_back();
-  lines.push_back(std::string(kTitle) + format_.shortDate(DecodeDateTime(today)));
-  lines.insert(lines.end(), 2, std::string());
-  lines.emplace_back(target == ExportTarget::File ? kFileHeading : kPrintHeading);
-  lines.emplace_back();
-  for (std::size_t row = 0; row < rows_.size(); ++row) {
-    std::u32string line(kExportLineWidth, U' ');
-    for (const auto& [column, position] : kColumnPositions) {
-      const std::u32string cell = Decode(Cell(row, column));
-      for (std::size_t k = 0; k < cell.size() && position + k < kExportLineWidth; ++k) {
-        line[position + k] = cell[k];
-      }
-    }
-    lines.push_back(Encode(line));
+  ExportLineWriter writer(texts_, format_, target, today,
+                          [&lines](const std::string& line) { lines.push_back(line); });
+  for (std::size_t i = 0; i < records_.size(); ++i) writer.Add(records_[i], TransferFor(i), NameUtf8(i));
+  writer.Finish();
+  if (!hasLog_) {  // without a log the totals have labels but no values
+    for (std::size_t k = lines.size() - 4; k < lines.size(); ++k) lines[k].erase(lines[k].find(": ") + 2);
   }
-  lines.insert(lines.end(), 2, std::string());
-  const auto totals = TotalsGrid();
-  lines.push_back("Broj veza: " + totals[0].second);
-  lines.push_back("Utrošeno impulsa: " + totals[1].second);
-  lines.push_back("Ukupna cijena: " + totals[2].second);
-  lines.push_back("Provedeno na vezi: " + totals[3].second);
   return lines;
 }
 

@@ -79,14 +79,22 @@ void ConsumptionModel::Clear() {
 void ConsumptionModel::JoinTransfers() { transferOf_ = tarimetar::JoinTransfers(records_, transfers_); }
 
 // Names repeat (one per connection type), so each distinct one is converted once.
+// Consecutive connections mostly share their type, so the last name is
+// tried before the table.
 void ConsumptionModel::DecodeNames() {
   std::unordered_map<std::string_view, std::uint32_t> seen;
   nameOf_.resize(records_.size());
+  std::string_view previous;
+  std::uint32_t previousId = 0;
   for (std::size_t i = 0; i < records_.size(); ++i) {
     const std::string_view raw = records_[i].Name();
-    auto [it, inserted] = seen.try_emplace(raw, static_cast<std::uint32_t>(names_.size()));
-    if (inserted) names_.push_back(Cp1250ToUtf8(raw));
-    nameOf_[i] = it->second;
+    if (i == 0 || raw != previous) {
+      auto [it, inserted] = seen.try_emplace(raw, static_cast<std::uint32_t>(names_.size()));
+      if (inserted) names_.push_back(Cp1250ToUtf8(raw));
+      previous = raw;
+      previousId = it->second;
+    }
+    nameOf_[i] = previousId;
   }
 }
 
@@ -98,11 +106,23 @@ void ConsumptionModel::BuildRows() {
       rows_.push_back({kind, block});
     }
   };
+  // Starts well inside the current month (a millisecond from either end, as
+  // the calendar rounds) need no calendar.
+  constexpr double kMillisecond = 1.0 / 86400000;
+  DateTime monthFrom = 1;
+  DateTime monthTo = 0;
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    const DateTimeParts parts = DecodeDateTime(records_[i].start);
-    if (months_.empty() || months_.back().year != parts.year || months_.back().month != parts.month) {
+    const DateTime start = records_[i].start;
+    const bool sameMonth = start >= monthFrom && start < monthTo;
+    const DateTimeParts parts = sameMonth ? DateTimeParts{} : DecodeDateTime(start);
+    if (!sameMonth && (months_.empty() || months_.back().year != parts.year || months_.back().month != parts.month)) {
       if (!months_.empty()) closeMonth();
       months_.push_back({parts.year, parts.month, {}});
+    }
+    if (!sameMonth && parts.year >= 1900 && parts.year <= 9999) {
+      monthFrom = EncodeDate(parts.year, parts.month, 1) + kMillisecond;
+      monthTo = (parts.month == 12 ? EncodeDate(parts.year + 1, 1, 1) : EncodeDate(parts.year, parts.month + 1, 1)) -
+                kMillisecond;
     }
     rows_.push_back({RowKind::Connection, static_cast<std::uint32_t>(i)});
     Accumulate(i, months_.back().totals);
@@ -111,16 +131,19 @@ void ConsumptionModel::BuildRows() {
   if (!months_.empty()) closeMonth();
 }
 
-void ConsumptionModel::Accumulate(std::size_t recordIndex, ReportTotals& into) const {
-  const LogRecord& record = records_[recordIndex];
+void AccumulateTotals(ReportTotals& into, const LogRecord& record, const TransferRecord* transfer) {
   into.connections += 1;
   into.impulses += record.impulses;
   into.cost += FiniteOrZero(record.cost);
   into.minutes += FiniteOrZero((record.end - record.start) * kMinutesPerDay);
-  if (const TransferRecord* transfer = TransferFor(recordIndex)) {
+  if (transfer != nullptr) {
     into.kilobytesReceived += transfer->received / 1024.0;
     into.kilobytesSent += transfer->sent / 1024.0;
   }
+}
+
+void ConsumptionModel::Accumulate(std::size_t recordIndex, ReportTotals& into) const {
+  AccumulateTotals(into, records_[recordIndex], TransferFor(recordIndex));
 }
 
 std::array<std::string, kListColumns> ConsumptionModel::HeaderTexts() const {
@@ -136,44 +159,52 @@ std::string ConsumptionModel::Cell(std::size_t row, int column) const {
 }
 
 std::string ConsumptionModel::ConnectionCell(std::size_t i, int column) const {
-  const LogRecord& record = records_[i];
-  const TransferRecord* transfer = TransferFor(i);
+  return ConnectionCellText(format_, records_[i], TransferFor(i), names_[nameOf_[i]], column);
+}
+
+std::string ConsumptionModel::MonthCell(const MonthBlock& block, RowKind kind, int column) const {
+  return MonthCellText(texts_, format_, block.year, block.month, block.totals, kind, column);
+}
+
+std::string ConnectionCellText(const ReportFormat& format, const LogRecord& record,
+                               const TransferRecord* transfer, const std::string& nameUtf8, int column) {
   switch (column) {
     case 0: return FormatDayMonthYear(DecodeDateTime(record.start));
-    case 1: return format_.longTime(DecodeDateTime(record.start));
-    case 2: return format_.longTime(DecodeDateTime(record.end));
+    case 1: return format.longTime(DecodeDateTime(record.start));
+    case 2: return format.longTime(DecodeDateTime(record.end));
     case 3: return FormatDuration(record.end - record.start);
     case 4: return std::to_string(record.impulses);
-    case 5: return FormatMoney(record.cost, format_.decimalSeparator);
+    case 5: return FormatMoney(record.cost, format.decimalSeparator);
     case 6: return transfer ? FormatKilobytes(transfer->received / 1024.0) : std::string();
     case 7: return transfer ? FormatKilobytes(transfer->sent / 1024.0) : std::string();
     case 8: return transfer ? std::to_string(transfer->speed) : std::string();
-    case 9: return names_[nameOf_[i]];
+    case 9: return nameUtf8;
     default: return {};
   }
 }
 
-std::string ConsumptionModel::MonthCell(const MonthBlock& block, RowKind kind, int column) const {
+std::string MonthCellText(const TextSource& texts, const ReportFormat& format, int year, int month,
+                          const ReportTotals& t, RowKind kind, int column) {
   if (kind == RowKind::Separator || column == 8) return {};
   if (column == 1 || column == 2) return std::string(kDateLine);
   if (column == 9) return std::string(kNameLine);
-  const ReportTotals& t = block.totals;
+  const auto text = [&](std::string_view key, std::string_view builtin) { return texts.GetLangText(key, builtin); };
   if (kind == RowKind::MonthHeading) {
     switch (column) {
-      case 0: return Text("IDS_INFO_TOTALFOR", "Ukupno za:");
-      case 3: return Text("IDS_INFO_LENGTH", "Dužina");
-      case 4: return Text("IDS_INFO_IMPULSE", "Impulsa");
-      case 5: return Text("IDS_INFO_TOTALCOST", "Cijena Kn");
-      case 6: return Text("IDS_INFO_DOWNLOAD", "Download");
-      case 7: return Text("IDS_INFO_UPLOAD", "Upload");
+      case 0: return text("IDS_INFO_TOTALFOR", "Ukupno za:");
+      case 3: return text("IDS_INFO_LENGTH", "Dužina");
+      case 4: return text("IDS_INFO_IMPULSE", "Impulsa");
+      case 5: return text("IDS_INFO_TOTALCOST", "Cijena Kn");
+      case 6: return text("IDS_INFO_DOWNLOAD", "Download");
+      case 7: return text("IDS_INFO_UPLOAD", "Upload");
       default: return {};
     }
   }
   switch (column) {
-    case 0: return "  " + std::to_string(block.month) + "/" + std::to_string(block.year);
+    case 0: return "  " + std::to_string(month) + "/" + std::to_string(year);
     case 3: return FormatDuration(t.minutes / kMinutesPerDay);
     case 4: return std::to_string(t.impulses);
-    case 5: return FormatMoney(t.cost, format_.decimalSeparator);
+    case 5: return FormatMoney(t.cost, format.decimalSeparator);
     case 6: return FormatKilobytes(t.kilobytesReceived);
     case 7: return FormatKilobytes(t.kilobytesSent);
     default: return {};

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,47 @@ struct ReportTotals {
   double minutes = 0;
   double kilobytesReceived = 0;
   double kilobytesSent = 0;
+};
+
+// Adds one connection (and its transfer record, if any) to a month's or the
+// grand totals; figures that are not finite add nothing.
+void AccumulateTotals(ReportTotals& into, const LogRecord& record, const TransferRecord* transfer);
+
+// The list cells of one connection and of a month's closing rows.
+std::string ConnectionCellText(const ReportFormat& format, const LogRecord& record,
+                               const TransferRecord* transfer, const std::string& nameUtf8, int column);
+std::string MonthCellText(const TextSource& texts, const ReportFormat& format, int year, int month,
+                          const ReportTotals& totals, RowKind kind, int column);
+
+// The text export written line by line as the connections come, in file
+// order, so that a log of any size needs memory for one month's totals only.
+// Lines are UTF-8 without line ends; the heading is written with the first
+// connection or by Finish.
+class ExportLineWriter {
+ public:
+  ExportLineWriter(const TextSource& texts, const ReportFormat& format, ExportTarget target,
+                   DateTime today, std::function<void(const std::string& line)> write);
+  void Add(const LogRecord& record, const TransferRecord* transfer, const std::string& nameUtf8);
+  // Closes the last month and writes the totals.
+  void Finish();
+
+ private:
+  void Begin();
+  void CloseMonth();
+  template <typename CellOf>
+  void WriteRow(CellOf cellOf);
+
+  const TextSource& texts_;
+  const ReportFormat& format_;
+  ExportTarget target_;
+  DateTime today_;
+  std::function<void(const std::string&)> write_;
+  bool begun_ = false;
+  bool inMonth_ = false;
+  int year_ = 0;
+  int month_ = 0;
+  ReportTotals monthTotals_;
+  ReportTotals totals_;
 };
 
 class ConsumptionModel {

@@ -12,8 +12,9 @@ void CopyName(char* buffer, std::size_t size, std::string_view text) {
   std::memset(buffer + length, 0, size - length);
 }
 
-void ConnectionRecord::SetName(std::string_view name) {
-  CopyName(Name, sizeof Name, name.substr(0, kConnectionNameBytes));
+std::string_view ConnectionNameOf(std::string_view stored) {
+  const std::string_view name = stored.substr(0, kConnectionNameBytes);
+  return name.substr(0, name.find('\0'));
 }
 
 }  // namespace tarimetar

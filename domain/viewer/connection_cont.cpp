@@ -51,10 +51,13 @@ void STRConnectionCont::SetPeriod(DateTime start, DateTime end) {
 }
 
 void STRConnectionCont::Recompute() {
-  byConnections_.SetPeriod(periodStart_, periodEnd_);
-  byDays_.SetPeriod(periodStart_, periodEnd_);
-  byDaysPeriod_.SetPeriod(periodStart_, periodEnd_);
-  byHours_.SetPeriod(periodStart_, periodEnd_);
+  for (StatisticsBase* kind : {static_cast<StatisticsBase*>(&byConnections_),
+                               static_cast<StatisticsBase*>(&byDays_),
+                               static_cast<StatisticsBase*>(&byDaysPeriod_),
+                               static_cast<StatisticsBase*>(&byHours_)}) {
+    kind->SetPeriod(periodStart_, periodEnd_);
+    kind->SetNames(names_);
+  }
   const ConnectionRange range = GetPeriodRange();
   for (std::size_t i = range.first; i < range.last; ++i) {
     const ConnectionRecord* connection = &connections_[i];

@@ -70,7 +70,10 @@ class STRConnectionCont {
   PeriodTotals* GetByDaysPeriod(const char* name, int day);  // 0..31
   PeriodTotals* GetByHours(const char* name, int hour);      // 0..23
 
+  // The loaded connections, read-only; a record's name is
+  // GetName(static_cast<int>(record.NameId)).
   std::span<const ConnectionRecord> Connections() const { return connections_; }
+  std::span<const ConnectionName> Names() const { return names_; }
   const StatisticsByConnections& ByConnections() const { return byConnections_; }
   const StatisticsByDays& ByDays() const { return byDays_; }
   const StatisticsByDaysPeriod& ByDaysPeriod() const { return byDaysPeriod_; }
@@ -88,8 +91,7 @@ class STRConnectionCont {
   std::size_t MemoryBytes() const;
 
  private:
-  void ReplaceConnections(std::span<const LogRecord> records, double limitDays);
-  void RebuildNames();
+  bool LoadConnections(const std::string& logFile, double limitDays);
   void MergeTransfers(std::span<const TransferRecord> records);
   void Recompute();
 

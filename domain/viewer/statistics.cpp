@@ -10,7 +10,29 @@ namespace {
 constexpr double kHour = 1.0 / 24;
 // Connections are split at the exact hour and day boundaries of the stored
 // values, not at the clock's rounded ones.
-constexpr TimeRounding kBoundaries = TimeRounding::Truncate;
+//
+// The per-connection loop runs these millions of times on a large log, so
+// they are inlined here; they answer what Trunc, HourOf and DayOfWeek answer
+// with TimeRounding::Truncate.
+inline double WholeDays(double t) { return std::trunc(t); }
+
+inline int ClockHour(DateTime t) {
+  const double product = (t - std::trunc(t)) * 24;
+  return std::isfinite(product) ? static_cast<int>(std::trunc(product)) : -1;
+}
+
+inline int Weekday(DateTime t) {
+  // Day 0, 1899-12-30, was a Saturday.
+  const double day = std::trunc(t);
+  double remainder = 0;
+  if (std::fabs(day) < 2147483647.0) {
+    remainder = static_cast<double>(static_cast<std::int64_t>(day) % 7);
+  } else if (std::isfinite(day)) {
+    remainder = std::fmod(day, 7.0);
+  }
+  if (remainder < 0) remainder += 7;
+  return (static_cast<int>(remainder) + 6) % 7 + 1;
+}
 
 // Truncation toward zero into a 32-bit field. Values beyond the field (a
 // share a hair above 1 of a figure near the limit) saturate instead of
@@ -48,8 +70,9 @@ constexpr std::uint32_t kDenseNameIds = 4096;
 
 // --- TotalsByConnections ---------------------------------------------------
 
-void TotalsByConnections::Add(const ConnectionRecord& x) {
-  PeriodTotals& e = AccumulatorFor(x);
+void TotalsByConnections::Add(const ConnectionRecord& x, ConnectionNames names) {
+  const bool known = x.NameId < denseItems_.size() && denseItems_[x.NameId] >= 0;
+  PeriodTotals& e = known ? items_[static_cast<std::size_t>(denseItems_[x.NameId])] : AccumulatorFor(x.NameId, names);
   e.Time += x.End - x.Start;
   e.Cost += x.Cost;
   e.Impulses = WrappingSum(e.Impulses, x.Impulses);
@@ -59,28 +82,30 @@ void TotalsByConnections::Add(const ConnectionRecord& x) {
 }
 
 PeriodTotals* TotalsByConnections::Find(const char* name) {
-  if (name == nullptr) return nullptr;
-  const std::string_view wanted(name);
+  return name != nullptr ? Find(std::string_view(name)) : nullptr;
+}
+
+PeriodTotals* TotalsByConnections::Find(std::string_view name) {
   for (PeriodTotals& e : items_) {
-    if (e.NameView() == wanted) return &e;
+    if (e.NameView() == name) return &e;
   }
   return nullptr;
 }
 
-// A connection with a name id is found through the id: ids are unique per
-// name, so a new id is a new name unless a connection without an id has
-// added that name before.
-PeriodTotals& TotalsByConnections::AccumulatorFor(const ConnectionRecord& x) {
-  if (x.NameId == kNoNameId) anonymous_ = true;
-  if (const std::int32_t* item = ItemOfNameId(x.NameId)) {
+// Found through the name id once the id has been seen; a new id looks for
+// its name first, so ids outside the list (all named "") share one
+// accumulator.
+PeriodTotals& TotalsByConnections::AccumulatorFor(std::uint32_t nameId, ConnectionNames names) {
+  if (const std::int32_t* item = ItemOfNameId(nameId)) {
     return items_[static_cast<std::size_t>(*item)];
   }
-  PeriodTotals* e = anonymous_ ? Find(x.Name) : nullptr;
+  const std::string_view name = nameId < names.size() ? names[nameId].NameView() : std::string_view();
+  PeriodTotals* e = Find(name);
   if (e == nullptr) {
     e = &items_.emplace_back();
-    CopyName(e->Name, sizeof e->Name, x.NameView());
+    CopyName(e->Name, sizeof e->Name, name);
   }
-  RememberNameId(x.NameId, static_cast<std::int32_t>(e - items_.data()));
+  RememberNameId(nameId, static_cast<std::int32_t>(e - items_.data()));
   return *e;
 }
 
@@ -93,7 +118,6 @@ const std::int32_t* TotalsByConnections::ItemOfNameId(std::uint32_t id) const {
 }
 
 void TotalsByConnections::RememberNameId(std::uint32_t id, std::int32_t item) {
-  if (id == kNoNameId) return;
   if (id < kDenseNameIds) {
     if (denseItems_.size() <= id) denseItems_.resize(id + 1, -1);
     denseItems_[id] = item;
@@ -153,24 +177,24 @@ TotalsByConnections* BucketStatistics::BucketAt(double index) {
 }
 
 void BucketStatistics::AddWhole(double index, const ConnectionRecord& d) {
-  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(d);
+  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(d, Names());
 }
 
 void BucketStatistics::AddPiece(double index, const ConnectionRecord& d, DateTime from, DateTime to,
                                 double share) {
-  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(MakePiece(d, from, to, share));
+  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(MakePiece(d, from, to, share), Names());
 }
 
 // Connections are shorter than a day, so a clipped one crosses at most one
 // midnight: m, the whole part of its end.
 template <typename IndexOf>
 void BucketStatistics::AddSplitAtMidnight(const ConnectionRecord& d, IndexOf indexOf) {
-  if (Trunc(d.Start) == Trunc(d.End)) {
+  if (WholeDays(d.Start) == WholeDays(d.End)) {
     AddWhole(indexOf(d.Start), d);
     return;
   }
   const double length = d.End - d.Start;
-  const DateTime midnight = Trunc(d.End);
+  const DateTime midnight = WholeDays(d.End);
   AddPiece(indexOf(d.Start), d, d.Start, midnight, (midnight - d.Start) / length);
   AddPiece(indexOf(d.End), d, midnight, d.End, (d.End - midnight) / length);
 }
@@ -181,7 +205,7 @@ void StatisticsByConnections::Reset() { totals_ = TotalsByConnections(); }
 
 void StatisticsByConnections::Add(const ConnectionRecord* x) {
   ConnectionRecord d;
-  if (x != nullptr && Clip(*x, d)) totals_.Add(d);
+  if (x != nullptr && Clip(*x, d)) totals_.Add(d, Names());
 }
 
 PeriodTotals* StatisticsByConnections::Get(const char* name) { return GetFrom(totals_, name); }
@@ -189,11 +213,11 @@ PeriodTotals* StatisticsByConnections::Get(const char* name) { return GetFrom(to
 void StatisticsByDays::Add(const ConnectionRecord* x) {
   ConnectionRecord d;
   if (x == nullptr || !Clip(*x, d)) return;
-  AddSplitAtMidnight(d, [](DateTime t) { return static_cast<double>(DayOfWeek(t, kBoundaries)); });
+  AddSplitAtMidnight(d, [](DateTime t) { return static_cast<double>(Weekday(t)); });
 }
 
 double StatisticsByDaysPeriod::DayIndex(DateTime t) const {
-  return Trunc(t) - Trunc(PeriodStart());
+  return WholeDays(t) - WholeDays(PeriodStart());
 }
 
 void StatisticsByDaysPeriod::Add(const ConnectionRecord* x) {
@@ -209,8 +233,8 @@ PeriodTotals* StatisticsByDaysPeriod::Get(const char* name, int index) {
 void StatisticsByHours::Add(const ConnectionRecord* x) {
   ConnectionRecord d;
   if (x == nullptr || !Clip(*x, d)) return;
-  const int startHour = HourOf(d.Start, kBoundaries);
-  if (Trunc(d.Start) == Trunc(d.End) && startHour == HourOf(d.End, kBoundaries)) {
+  const int startHour = ClockHour(d.Start);
+  if (WholeDays(d.Start) == WholeDays(d.End) && startHour == ClockHour(d.End)) {
     AddWhole(startHour, d);
     return;
   }
@@ -221,8 +245,8 @@ void StatisticsByHours::Add(const ConnectionRecord* x) {
 // cut into every clock hour it touches, also when it lasts more than 22
 // hours and ends in, or just before, the clock hour it began in.
 double StatisticsByHours::PieceCount(const ConnectionRecord& d) {
-  double n = HourOf(d.End, kBoundaries) - HourOf(d.Start, kBoundaries) + 1;
-  const double midnightsCrossed = Trunc(d.End) - Trunc(d.Start);
+  double n = ClockHour(d.End) - ClockHour(d.Start) + 1;
+  const double midnightsCrossed = WholeDays(d.End) - WholeDays(d.Start);
   if (midnightsCrossed >= 1) return n + 24 * midnightsCrossed;
   return n < 0 ? n + 24 : n;
 }
@@ -239,9 +263,9 @@ double StatisticsByHours::PieceCount(const ConnectionRecord& d) {
 // its connection's end.)
 void StatisticsByHours::AddHourPieces(const ConnectionRecord& d) {
   const double length = d.End - d.Start;
-  const double startHour = HourOf(d.Start, kBoundaries);
-  const double firstClockHour = Trunc(d.Start) * 24 + startHour;
-  const double lastClockHour = Trunc(d.End) * 24 + HourOf(d.End, kBoundaries);
+  const double startHour = ClockHour(d.Start);
+  const double firstClockHour = WholeDays(d.Start) * 24 + startHour;
+  const double lastClockHour = WholeDays(d.End) * 24 + ClockHour(d.End);
   const double n = PieceCount(d);
   for (double i = 0; i < n; ++i) {
     const double bucket = std::fmod(startHour + i, 24.0);

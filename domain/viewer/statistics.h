@@ -32,6 +32,9 @@ struct PeriodTotals {
   std::string_view NameView() const { return Name; }
 };
 
+// The name list connections' NameId points into.
+using ConnectionNames = std::span<const ConnectionName>;
+
 // One accumulator per distinct name, in the order the names were first added.
 class TotalsByConnections {
  public:
@@ -42,15 +45,18 @@ class TotalsByConnections {
   TotalsByConnections(TotalsByConnections&&) = default;
   TotalsByConnections& operator=(TotalsByConnections&&) = default;
 
-  void Add(const ConnectionRecord& x);
+  // Adds x to the accumulator of its name, names[x.NameId] (empty when the
+  // id is outside the list).
+  void Add(const ConnectionRecord& x, ConnectionNames names);
   // The accumulator whose name equals `name` byte for byte; nullptr for none
   // or for a null name.
   PeriodTotals* Find(const char* name);
+  PeriodTotals* Find(std::string_view name);
   std::span<const PeriodTotals> Items() const { return items_; }
   bool Empty() const { return items_.empty(); }
 
  private:
-  PeriodTotals& AccumulatorFor(const ConnectionRecord& x);
+  PeriodTotals& AccumulatorFor(std::uint32_t nameId, ConnectionNames names);
   const std::int32_t* ItemOfNameId(std::uint32_t id) const;
   void RememberNameId(std::uint32_t id, std::int32_t item);
 
@@ -59,7 +65,6 @@ class TotalsByConnections {
   // small ids in a vector, the rare large ones in a map.
   std::vector<std::int32_t> denseItems_;
   std::unordered_map<std::uint32_t, std::int32_t> sparseItems_;
-  bool anonymous_ = false;  // a connection without a name id was added
 };
 
 class StatisticsBase {
@@ -72,6 +77,10 @@ class StatisticsBase {
   // Stores the period and empties the object.
   void SetPeriod(DateTime start, DateTime end);
   virtual void Reset() {}
+  // The name list of the connections to be added; it must outlive the
+  // adding. The container passes its own.
+  void SetNames(ConnectionNames names) { names_ = names; }
+  ConnectionNames Names() const { return names_; }
 
   DateTime PeriodStart() const { return periodStart_; }
   DateTime PeriodEnd() const { return periodEnd_; }
@@ -87,6 +96,7 @@ class StatisticsBase {
   DateTime periodStart_ = 0;
   DateTime periodEnd_ = 0;
   PeriodTotals totals_;
+  ConnectionNames names_;
 };
 
 // A statistics kind over a vector of buckets.

@@ -7,10 +7,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <cstring>
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <random>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
+#include "storage/record_order.h"
 #include "tests/storage/log_files.h"
 
 namespace tarimetar {
@@ -119,6 +124,40 @@ TEST(RecordFileReading, IgnoresATrailingPartialRecordAndAMissingFile) {
   EXPECT_EQ(transfers.ignoredBytes, 4u);
 }
 
+// Records are read in blocks: a record count on either side of a block's
+// size comes out whole and in order, with the torn tail counted.
+TEST(RecordFileReading, ScansAcrossBlocksInFileOrder) {
+  testing::TempDir dir;
+  const std::string transfer = dir.File("veza.stt");
+  for (const std::size_t count : {16383U, 16384U, 16385U, 40000U}) {
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) bytes += Encoded(TransferRecord{kNoon + static_cast<double>(i), static_cast<std::uint32_t>(i), 0, 0});
+    testing::WriteBytes(transfer, bytes + "tor");
+    std::uint32_t next = 0;
+    bool inOrder = true;
+    const auto scan = ScanTransferFile(transfer, RecordFileReading(), [&](std::span<const TransferRecord> records) {
+      for (const TransferRecord& r : records) inOrder = inOrder && r.received == next++;
+    });
+    ASSERT_TRUE(scan.ok());
+    EXPECT_EQ(scan->records, count);
+    EXPECT_EQ(scan->ignoredBytes, 3U);
+    EXPECT_EQ(next, count);
+    EXPECT_TRUE(inOrder);
+  }
+}
+
+// A directory or a FIFO in place of a record file is refused, the FIFO
+// without waiting for a writer.
+TEST(RecordFileReading, RefusesWhatIsNotARegularFile) {
+  testing::TempDir dir;
+  ASSERT_EQ(::mkdir(dir.File("veza.dat").c_str(), 0700), 0);
+  ASSERT_EQ(::mkfifo(dir.File("veza.stt").c_str(), 0600), 0);
+  EXPECT_EQ(ReadLogFile(dir.File("veza.dat")).error().code, StorageErrorCode::NotRegular);
+  EXPECT_EQ(ReadTransferFile(dir.File("veza.stt")).error().code, StorageErrorCode::NotRegular);
+  EXPECT_EQ(RegularFileSize(dir.File("veza.stt")).error().code, StorageErrorCode::NotRegular);
+  EXPECT_EQ(RegularFileSize(dir.File("nema")).error().code, StorageErrorCode::NotFound);
+}
+
 TEST(RecordFileReading, DataDirectoryWithOrWithoutTrailingSlash) {
   EXPECT_EQ(LogFilePath("/data/"), "/data/veza.dat");
   EXPECT_EQ(TransferFilePath("/data"), "/data/veza.stt");
@@ -178,6 +217,51 @@ TEST(TransferJoining, FirstRecordWithTheExactStartWins) {
   log[1].start = kNoon;
   EXPECT_EQ(JoinTransfers(log, transfers), (std::vector<std::uint32_t>{0, 1}));
   EXPECT_EQ(JoinTransfers(log, {}), (std::vector<std::uint32_t>{kNoTransfer, kNoTransfer}));
+}
+
+// Keys in order but for displaced ones, of every shape the log takes: one
+// record too early or too late, a block from a clock set back, a log joined
+// after another, a reversed run, many equal keys.
+TEST(NearlySortedOrder, AgreesWithAStableSort) {
+  struct Item {
+    double key;
+    int origin;
+    bool operator==(const Item&) const = default;
+  };
+  std::mt19937 random(7);
+  const auto shapes = std::vector<std::pair<const char*, std::function<void(std::vector<Item>&)>>>{
+      {"in order", [](std::vector<Item>&) {}},
+      {"a few displaced", [&](std::vector<Item>& v) {
+         for (int k = 0; k < 10; ++k) std::swap(v[random() % v.size()], v[random() % v.size()]);
+       }},
+      {"one far too late first", [](std::vector<Item>& v) { v.front().key = 1e9; }},
+      {"one far too early last", [](std::vector<Item>& v) { v.back().key = -1e9; }},
+      {"one too late, then one too early", [](std::vector<Item>& v) {
+         v[100].key = 1e9;
+         v[101].key = -1e9;
+       }},
+      {"a block set back", [](std::vector<Item>& v) {
+         for (std::size_t i = 300; i < 400; ++i) v[i].key -= 50;
+       }},
+      {"two logs joined", [](std::vector<Item>& v) {
+         for (std::size_t i = v.size() / 2; i < v.size(); ++i) v[i].key -= static_cast<double>(v.size()) / 3;
+       }},
+      {"reversed", [](std::vector<Item>& v) { std::reverse(v.begin(), v.end()); }},
+      {"equal keys", [&](std::vector<Item>& v) {
+         for (Item& item : v) item.key = static_cast<double>(random() % 5);
+       }},
+  };
+  for (const auto& [what, shape] : shapes) {
+    SCOPED_TRACE(what);
+    std::vector<Item> items;
+    for (int i = 0; i < 1000; ++i) items.push_back({std::floor(i / 3.0), i});
+    shape(items);
+    for (std::size_t i = 0; i < items.size(); ++i) items[i].origin = static_cast<int>(i);
+    std::vector<Item> expected = items;
+    std::stable_sort(expected.begin(), expected.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    StableSortNearlySorted(items, [](const Item& item) { return item.key; });
+    EXPECT_EQ(items, expected);
+  }
 }
 
 }  // namespace

@@ -98,6 +98,34 @@ TEST_F(ConsumptionModelTest, ListsConnectionsAndClosesEachMonth) {
   EXPECT_EQ(std::vector(totals.begin(), totals.end()), expectedTotals);
 }
 
+// Starts a hair on either side of midnight at the month's end (the calendar
+// rounds to the millisecond) land in the month their date says, also after
+// a run of starts inside one month.
+TEST_F(ConsumptionModelTest, StartsAtAMonthsEdgeCloseTheRightMonth) {
+  const DateTime feb1 = At(2001, 2, 1, 0, 0, 0);
+  std::vector<LogRecord> log;
+  for (const double offsetMs : {-86400000.0 * 3, -0.6, -0.4, 0.0, 0.4, 0.6, 86400000.0, -0.6}) {
+    const DateTime start = feb1 + offsetMs / 86400000;
+    log.push_back(MakeLogRecord(start, start + 0.001, 1, 1, "T"));
+  }
+  model.Build(log, {});
+  std::vector<std::string> expected;
+  std::vector<std::string> closed;
+  std::string current;
+  for (std::size_t row = 0, record = 0; row < model.RowCount(); ++row) {
+    if (model.Kind(row) == RowKind::Connection) {
+      const DateTimeParts parts = DecodeDateTime(log[record++].start);
+      const std::string month = "  " + std::to_string(parts.month) + "/" + std::to_string(parts.year);
+      if (!current.empty() && month != current) expected.push_back(current);
+      current = month;
+    }
+    if (model.Kind(row) == RowKind::MonthValues) closed.push_back(model.Cell(row, 0));
+  }
+  expected.push_back(current);
+  EXPECT_EQ(closed, expected);
+  EXPECT_GE(closed.size(), 3U);
+}
+
 TEST_F(ConsumptionModelTest, SameMonthOfAnotherYearIsAnotherBlock) {
   model.Build({MakeLogRecord(At(2001, 3, 5, 10, 0, 0), At(2001, 3, 5, 10, 1, 0), 0.1, 1, "A"),
                MakeLogRecord(At(2002, 3, 5, 10, 0, 0), At(2002, 3, 5, 10, 1, 0), 0.1, 1, "A")},

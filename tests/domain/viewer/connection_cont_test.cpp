@@ -144,7 +144,7 @@ TEST_F(ContainerTest, NameListIsSortedByUnsignedBytesWithoutDuplicates) {
   ASSERT_TRUE(cont.Load(files.Log(), files.Transfers(), 24));
   EXPECT_EQ(Names(cont),
             (std::vector<std::string>{"", "B", std::string(20, 'Z'), "a", "b", ca}));
-  EXPECT_EQ(cont.Connections().back().NameView(), std::string(20, 'Z'));
+  EXPECT_EQ(cont.GetName(static_cast<int>(cont.Connections().back().NameId)), std::string(20, 'Z'));
   for (const int outside : {cont.GetNameCount(), -1, 1000}) {
     EXPECT_EQ(cont.GetName(outside), "") << outside;
   }

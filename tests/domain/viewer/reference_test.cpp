@@ -4,6 +4,7 @@
 // bucket, and the calendar from std::chrono.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -250,6 +251,21 @@ struct RandomLog {
       if (chance(0.05)) transfers.push_back(Transfer(start, uniform(0, 1e9), false));
       if (chance(0.02)) transfers.push_back(Transfer(start + 0.001, 5, false));
     }
+    if (seed >= 100) DisplaceFar(random);
+  }
+
+  // What joined logs, a restored backup and a clock set back leave: a block
+  // moved to the end, a block an hour early, one record far too late.
+  void DisplaceFar(std::mt19937& random) {
+    const auto at = [&](std::size_t from, std::size_t to) { return from + random() % (to - from); };
+    const auto block = static_cast<std::ptrdiff_t>(at(200, 600));
+    std::rotate(log.begin() + block, log.begin() + block + 60, log.end());
+    for (std::size_t i = at(700, 1000), end = i + 25; i < end; ++i) {
+      log[i].start -= 1.0 / 24;
+      log[i].end -= 1.0 / 24;
+    }
+    log[at(10, 1400)].start += 400;
+    log[at(10, 1400)].end += 400;
   }
 
   static TransferRecord Transfer(double start, double bytes, bool implausible) {
@@ -274,7 +290,8 @@ TEST_P(ReferenceTest, ContainerAgreesWithReference) {
     const ConnectionRecord& a = cont.Connections()[i];
     const RefConnection& e = ref.connections[i];
     ASSERT_TRUE(a.Start == e.start && a.End == e.end && a.Cost == e.cost &&
-                a.Impulses == e.impulses && a.NameView() == e.name && a.Received == e.received &&
+                a.Impulses == e.impulses && cont.GetName(static_cast<int>(a.NameId)) == e.name &&
+                a.Received == e.received &&
                 a.Sent == e.sent && a.Speed == e.speed)
         << "connection " << i;
   }
@@ -319,7 +336,8 @@ TEST_P(ReferenceTest, ContainerAgreesWithReference) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReferenceTest, ::testing::Values(1U, 2U, 3U, 4U, 5U));
+// Seeds from 100 on also displace records far.
+INSTANTIATE_TEST_SUITE_P(Seeds, ReferenceTest, ::testing::Values(1U, 2U, 3U, 4U, 5U, 101U, 102U, 103U));
 
 }  // namespace
 }  // namespace tarimetar

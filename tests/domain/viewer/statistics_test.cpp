@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,21 @@ std::vector<Row> RowsOf(const BucketStatistics& statistics) {
   return rows;
 }
 
+// The name list the test connections are counted with, as a container's.
+std::vector<ConnectionName>& TestNames() {
+  static std::vector<ConnectionName> names;
+  return names;
+}
+
+std::uint32_t NameIdOf(const char* name) {
+  std::vector<ConnectionName>& names = TestNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i].NameView() == name) return static_cast<std::uint32_t>(i);
+  }
+  CopyName(names.emplace_back().Name, sizeof(ConnectionName::Name), name);
+  return static_cast<std::uint32_t>(names.size() - 1);
+}
+
 ConnectionRecord Connection(DateTime start, DateTime end, double cost, int impulses,
                        const char* name = "T") {
   ConnectionRecord c;
@@ -54,7 +70,7 @@ ConnectionRecord Connection(DateTime start, DateTime end, double cost, int impul
   c.End = end;
   c.Cost = cost;
   c.Impulses = impulses;
-  c.SetName(name);
+  c.NameId = NameIdOf(name);
   return c;
 }
 
@@ -65,6 +81,9 @@ struct AllKinds {
     byDays.SetPeriod(from, to);
     byDaysPeriod.SetPeriod(from, to);
     byHours.SetPeriod(from, to);
+    for (StatisticsBase* kind : std::initializer_list<StatisticsBase*>{&byConnections, &byDays, &byDaysPeriod, &byHours}) {
+      kind->SetNames(TestNames());
+    }
     for (const ConnectionRecord& c : connections) {
       byConnections.Add(&c);
       byDays.Add(&c);
@@ -212,6 +231,7 @@ TEST(Statistics, EndingAnHourBeforeItsStartHourCoversEveryHour) {
   StatisticsByHours hours;
   hours.SetPeriod(kMarch1, kApril30);
   const ConnectionRecord c = Connection(At(2001, 3, 5, 10, 30), At(2001, 3, 6, 9, 45), 0, 0);
+  hours.SetNames(TestNames());
   hours.Add(&c);
   std::vector<Row> expected;
   for (std::size_t hour = 0; hour < 24; ++hour) {
@@ -243,6 +263,7 @@ TEST(Statistics, ByteSumsPassThe32BitLimit) {
   big.Sent = 4294967295U;
   StatisticsByConnections totals;
   totals.SetPeriod(kMarch1, kApril30);
+  totals.SetNames(TestNames());
   totals.Add(&big);
   totals.Add(&big);
   EXPECT_EQ(totals.Get("T")->Received, 8589934590.0);
