@@ -214,6 +214,11 @@ int RowCount(const Parts& parts) {
   return std::max<int>(1, static_cast<int>(parts.box.size()));
 }
 
+// Values beyond the axis (only possible past its overflow limit) end at it.
+double InAxis(const ChartLayout& layout, double value) {
+  return std::clamp(value, layout.worldMin.y, layout.worldMax.y);
+}
+
 void LayoutBars(const Parts& parts, int rows, ChartLayout& layout) {
   const BarGrouping grouping = GroupingOf(parts);
   const int count = static_cast<int>(parts.bars.size());
@@ -249,8 +254,8 @@ void LayoutBars(const Parts& parts, int rows, ChartLayout& layout) {
         base = running;
         running += value;
       }
-      bar.low = {left, std::min(base, base + value), row + kRowGap};
-      bar.high = {left + width, std::max(base, base + value), row + 1 - kRowGap};
+      bar.low = {left, InAxis(layout, std::min(base, base + value)), row + kRowGap};
+      bar.high = {left + width, InAxis(layout, std::max(base, base + value)), row + 1 - kRowGap};
       layout.bars.push_back(bar);
     }
   }
@@ -267,7 +272,7 @@ void LayoutTraces(const Parts& parts, ChartLayout& layout) {
     trace.colour = ToQColor(series.colour.value_or(
         series.points.empty() ? Rgb{} : series.points.front().colour));
     for (std::size_t i = 0; i < series.points.size(); ++i) {
-      trace.points.push_back({i + 0.5, Finite(series.points[i].value), s + gap});
+      trace.points.push_back({i + 0.5, InAxis(layout, Finite(series.points[i].value)), s + gap});
       trace.pointColours.push_back(PointColour(series, series.points[i]));
     }
     layout.traces.push_back(std::move(trace));
@@ -275,7 +280,8 @@ void LayoutTraces(const Parts& parts, ChartLayout& layout) {
 }
 
 void LayoutTicks(const NiceAxis& axis, ChartLayout& layout) {
-  const int count = static_cast<int>(std::llround((axis.maximum - axis.minimum) / axis.step));
+  const double intervals = (axis.maximum - axis.minimum) / axis.step;
+  const int count = std::isfinite(intervals) ? std::clamp(static_cast<int>(std::lround(intervals)), 1, 100) : 1;
   for (int i = 0; i <= count; ++i) {
     const double value = axis.minimum + i * axis.step;
     layout.ticks.push_back({value, FormatAxisValue(value, axis.step)});
@@ -455,8 +461,10 @@ void LayoutPie(const ChartSeries& pie, const Chart3DSettings& settings, const QR
 QColor ToQColor(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 NiceAxis NiceAxisFor(double low, double high, int targetTicks) {
-  low = Finite(low);
-  high = Finite(high);
+  // Beyond this the rounded ends of the axis would overflow.
+  constexpr double kLimit = 1e300;
+  low = std::clamp(Finite(low), -kLimit, kLimit);
+  high = std::clamp(Finite(high), -kLimit, kLimit);
   if (low > high) std::swap(low, high);
   if (high - low < 1e-12 * std::max(1.0, std::abs(high))) {
     if (high == 0) return {0, 1, 0.2};
