@@ -12,6 +12,8 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
+#include "gui/widgets/chart/chart_painter.h"
+
 namespace tarimetar {
 
 namespace {
@@ -64,8 +66,20 @@ void ChartWidget::SetSettings3D(const Chart3DSettings& settings) {
   update();
 }
 
+ChartFonts ChartWidget::Fonts() const {
+  QFont title = font();
+  title.setBold(true);
+  if (title.pointSizeF() > 0) title.setPointSizeF(title.pointSizeF() * 1.15);
+  return {font(), title};
+}
+
 void ChartWidget::Render(QPainter& painter, const QRectF& target) const {
   painter.fillRect(target, Qt::white);
+  if (view_ == nullptr) return;
+  const ChartFonts fonts = Fonts();
+  const ChartLayout layout =
+      LayoutChart(*view_, settings3D_, target, MetricsFor(fonts, painter.device()));
+  PaintChart(painter, layout, fonts);
 }
 
 QImage ChartWidget::ToImage(const QSize& size, qreal devicePixelRatio) const {

@@ -10,23 +10,12 @@
 
 #include "domain/viewer/chart_rotation.h"
 #include "domain/viewer/chart_series.h"
+#include "gui/widgets/chart/chart_painter.h"
+#include "gui/widgets/chart/chart_settings.h"
 
 class QPainter;
 
 namespace tarimetar {
-
-// How the chart is seen in its 3D view. Rotation and elevation run from 270
-// to 360 degrees: 360 looks straight at the chart, smaller angles turn it to
-// show its right side (rotation) and its top (elevation).
-struct Chart3DSettings {
-  bool enabled = true;
-  int rotation = 350;
-  int elevation = 348;
-  int zoomPercent = 82;
-  int depthPercent = 50;
-  bool perspective = true;
-  bool operator==(const Chart3DSettings&) const = default;
-};
 
 // Draws a ChartView (bars, pie, area, line; walls, axes, marks, legend,
 // title) with QPainter, flat or in a projected 3D view. The same drawing
@@ -78,6 +67,7 @@ class ChartWidget : public QWidget, public Chart3DView {
 
  private:
   QSize ExportSize() const;
+  ChartFonts Fonts() const;
 
   const ChartView* view_ = nullptr;
   Chart3DSettings settings3D_;
