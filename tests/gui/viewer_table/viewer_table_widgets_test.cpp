@@ -125,9 +125,16 @@ TEST_F(ViewerTableWidgets, TableModesSortingAndCopy) {
   ASSERT_TRUE(table && bar && list && empty && copy);
   EXPECT_EQ(bar->orientation(), Qt::Vertical);
   EXPECT_TRUE(list->isChecked());
-  EXPECT_EQ(table->horizontalHeader()->sectionSize(7), 90);
-  EXPECT_EQ(table->horizontalHeader()->sectionSize(11), 130);
   QAbstractItemModel* model = table->model();
+  // The grid's widths, widened where a header would be cut off.
+  QHeaderView* header = table->horizontalHeader();
+  EXPECT_GE(header->sectionSize(7), 90);
+  EXPECT_GE(header->sectionSize(11), 130);
+  EXPECT_GE(header->sectionSize(10), 64);
+  for (int column = 0; column < 12; ++column) {
+    const QString title = model->headerData(column, Qt::Horizontal).toString();
+    EXPECT_GT(header->sectionSize(column), header->fontMetrics().horizontalAdvance(title)) << column;
+  }
   const auto cell = [model](int row, int column) {
     return model->data(model->index(row, column)).toString();
   };
