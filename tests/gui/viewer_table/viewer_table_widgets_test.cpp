@@ -112,6 +112,14 @@ TEST_F(ViewerTableWidgets, RetranslateKeepsTheSelectionAndTheMonths) {
   EXPECT_EQ(cbFast->itemText(3), "Last 7 days");
   EXPECT_EQ(cbFast->count(), 8);
   EXPECT_EQ(Child<QLabel>(selector, "lblTo")->text(), "to");
+
+  // A shorter log loaded next: the selected month is gone, nothing else is
+  // selected in its place.
+  selector.SelectQuickRange(7, false);
+  tarimetar::testing::LoadedLog oneMonth({{At(2024, 6, 3, 10, 0), At(2024, 6, 3, 11, 0)}});
+  selector.Setup(oneMonth.Container());
+  EXPECT_EQ(cbFast->count(), 6);
+  EXPECT_EQ(cbFast->currentIndex(), -1);
 }
 
 TEST_F(ViewerTableWidgets, TableModesSortingAndCopy) {
