@@ -5,7 +5,7 @@
 set(tm_program_dir lib/tarimetar)
 set(tm_programs tarimetar-cli)
 if(TM_BUILD_GUI)
-  list(APPEND tm_programs tarimetar)
+  list(APPEND tm_programs tarimetar trstat)
 endif()
 if(TARGET trstat)
   list(APPEND tm_programs trstat)

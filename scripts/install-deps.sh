@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="build-essential g++ cmake ninja-build pkg-config git ccache
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-multimedia-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-multimedia-dev qt6-svg-dev
   libxcb1-dev libxcb-ewmh-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-svg-dev

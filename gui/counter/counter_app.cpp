@@ -11,7 +11,7 @@
 #include "gui/counter/main_window.h"
 #include "gui/counter/qt_ports.h"
 #include "gui/counter/session_end.h"
-#include "gui/counter/single_instance.h"
+#include "gui/widgets/single_instance.h"
 #include "gui/sound/qt_sound_player.h"
 #include "platform/linux/directories.h"
 #include "platform/linux/dunstat_binding.h"

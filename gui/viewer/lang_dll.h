@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/viewer/viewer_language.h"
 #include "platform/linux/lang_binding.h"
 
 // The statistics viewer's access to the language library liblang.so through
@@ -11,7 +12,7 @@
 // list is empty.
 namespace tarimetar {
 
-class TLangDll {
+class TLangDll final : public ViewerLanguage {
  public:
   // Unbound.
   TLangDll() = default;
@@ -21,14 +22,16 @@ class TLangDll {
 
   bool IsBound() const { return library_.IsBound(); }
 
-  void SetDirectory(std::string_view directory) { library_.SetDirectory(directory); }
-  void SetLanguage(int index) { library_.SetLanguage(index); }
+  void SetDirectory(std::string_view directory) override { library_.SetDirectory(directory); }
+  void SetLanguage(int index) override { library_.SetLanguage(index); }
   // The language's text, or fallback when unbound or the text is empty.
-  std::string GetLangString(std::string_view key, std::string_view fallback) const;
-  int GetNumOfLanguages() const { return library_.LanguageCount(); }
-  std::string GetLanguageName(int index) const { return library_.LanguageName(index); }
-  std::string GetLanguageAuthor(int index) const { return library_.LanguageAuthor(index); }
-  std::string GetLanguageFile(int index) const { return library_.LanguageFile(index); }
+  std::string GetLangString(std::string_view key, std::string_view fallback) const override;
+  int GetNumOfLanguages() const override { return library_.LanguageCount(); }
+  std::string GetLanguageName(int index) const override { return library_.LanguageName(index); }
+  std::string GetLanguageAuthor(int index) const override {
+    return library_.LanguageAuthor(index);
+  }
+  std::string GetLanguageFile(int index) const override { return library_.LanguageFile(index); }
 
  private:
   LangLibraryBinding library_;

@@ -10,7 +10,7 @@
 #include <QUuid>
 #include <memory>
 
-#include "gui/counter/single_instance.h"
+#include "gui/widgets/single_instance.h"
 #include "qt_test_app.h"
 
 namespace tarimetar {

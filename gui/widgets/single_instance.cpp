@@ -1,4 +1,4 @@
-#include "gui/counter/single_instance.h"
+#include "gui/widgets/single_instance.h"
 
 #include <unistd.h>
 
@@ -19,16 +19,16 @@ constexpr int kConnectAttempts = 30;
 constexpr int kAttemptPauseMs = 100;
 constexpr int kIoTimeoutMs = 1000;
 
-QString RuntimeDirectory() {
+}  // namespace
+
+QString SingleInstance::RuntimeDirectory() {
   const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   return directory.isEmpty() ? QDir::tempPath() : directory;
 }
 
-}  // namespace
-
-QString SingleInstance::InstanceName() {
-  QString base = qEnvironmentVariable("TARIMETAR_INSTANCE_NAME");
-  if (base.isEmpty()) base = QStringLiteral("TfrmTarimetar");
+QString SingleInstance::InstanceName(const QString& windowClass, const char* environmentVariable) {
+  QString base = qEnvironmentVariable(environmentVariable);
+  if (base.isEmpty()) base = windowClass;
   return base + QLatin1Char('-') + QString::number(::getuid());
 }
 
@@ -65,7 +65,12 @@ void SingleInstance::acceptConnections() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     const auto readRequests = [this, socket] {
       while (socket->canReadLine()) {
-        if (socket->readLine().trimmed() == kOpenMainWindow) emit openMainWindowRequested();
+        const QByteArray request = socket->readLine().trimmed();
+        if (request == kOpenMainWindow) {
+          emit openMainWindowRequested();
+        } else if (!request.isEmpty()) {
+          emit requestReceived(request);
+        }
       }
     };
     connect(socket, &QLocalSocket::readyRead, this, readRequests);
@@ -79,18 +84,25 @@ void SingleInstance::acceptConnections() {
 
 // The running instance may hold the lock before it listens, so connecting is
 // tried for a while.
-bool SingleInstance::requestOpenMainWindow() {
-  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+bool SingleInstance::requestOpenMainWindow() { return sendRequest(kOpenMainWindow); }
+
+bool SingleInstance::sendRequest(const QByteArray& request) {
+  return SendRequestTo(socketPath_, request, kConnectAttempts);
+}
+
+bool SingleInstance::SendRequestTo(const QString& socketPath, const QByteArray& request,
+                                   int attempts) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     QLocalSocket socket;
-    socket.connectToServer(socketPath_);
+    socket.connectToServer(socketPath);
     if (socket.waitForConnected(kIoTimeoutMs)) {
-      socket.write(kOpenMainWindow);
+      socket.write(request);
       socket.write("\n");
       const bool written = socket.waitForBytesWritten(kIoTimeoutMs);
       socket.disconnectFromServer();
       return written;
     }
-    QThread::msleep(kAttemptPauseMs);
+    if (attempt + 1 < attempts) QThread::msleep(kAttemptPauseMs);
   }
   return false;
 }
