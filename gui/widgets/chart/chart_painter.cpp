@@ -249,6 +249,7 @@ QPointF OnEllipse(const ChartLayout& l, double degrees, double drop) {
 void PaintPieRim(QPainter& painter, const ChartLayout& l, const PieSlice& s) {
   const double high = s.startAngle;
   const double low = s.startAngle + s.spanAngle;
+  if (!std::isfinite(low) || !std::isfinite(high) || high - low > 360) return;
   for (double front = std::floor(low / 360) * 360 + 180; front < high; front += 360) {
     const double from = std::max(low, front);
     const double to = std::min(high, front + 180);

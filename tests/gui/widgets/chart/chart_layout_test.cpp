@@ -273,6 +273,16 @@ TEST(ChartLayoutTest, PieSlicesRunClockwiseFromTwelveOClock) {
   }
 }
 
+TEST(ChartLayoutTest, HugePieValuesKeepTheirShares) {
+  const double max = std::numeric_limits<double>::max();
+  const ChartSeries pie = Series(SeriesClass::Pie, {max, max, max / 2}, std::nullopt);
+  const ChartLayout layout = LayoutChart(ViewOf({&pie}), kFlat, {0, 0, 600, 400}, FixedMetrics());
+  ASSERT_EQ(layout.slices.size(), 3u);
+  EXPECT_NEAR(layout.slices[0].spanAngle, -144, kNear);
+  EXPECT_NEAR(layout.slices[2].spanAngle, -72, kNear);
+  EXPECT_NEAR(layout.slices[2].startAngle, 90 - 288, kNear);
+}
+
 TEST(ChartLayoutTest, PieIsRoundFlatAndATiltedDiscIn3D) {
   const ChartSeries pie = Series(SeriesClass::Pie, {1, 2}, std::nullopt);
   const ChartLayout flat = LayoutChart(ViewOf({&pie}), kFlat, {0, 0, 600, 400}, FixedMetrics());
