@@ -46,9 +46,23 @@ QPolygonF Projected(const ChartProjection& p, std::initializer_list<Vec3> corner
   return polygon;
 }
 
+// The inside is filled without antialiasing and the edge drawn over it
+// with antialiasing: as smooth as an antialiased fill where the face has an
+// outline, and several times faster to raster.
 void Fill(QPainter& painter, const QPolygonF& polygon, const QColor& fill, const QColor& edge) {
-  painter.setPen(Cosmetic(edge));
+  if (edge.alpha() == 0) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawPolygon(polygon);
+    return;
+  }
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(Qt::NoPen);
   painter.setBrush(fill);
+  painter.drawPolygon(polygon);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Cosmetic(edge));
+  painter.setBrush(Qt::NoBrush);
   painter.drawPolygon(polygon);
 }
 
@@ -150,9 +164,11 @@ void PaintBars(QPainter& painter, const ChartLayout& l) {
     for (const BarBox& bar : l.bars) {
       const QPointF lowLeft = l.projection.Project({bar.low.x, bar.low.y, 0});
       const QPointF highRight = l.projection.Project({bar.high.x, bar.high.y, 0});
+      const QRectF rect = QRectF(lowLeft, highRight).normalized();
+      painter.fillRect(rect, bar.colour);
       painter.setPen(Cosmetic(Edge(bar.colour)));
-      painter.setBrush(bar.colour);
-      painter.drawRect(QRectF(lowLeft, highRight).normalized());
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(rect);
     }
     return;
   }
