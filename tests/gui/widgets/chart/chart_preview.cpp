@@ -1,17 +1,38 @@
 // Renders the statistics charts of a generated ten-year log as PNG files,
 // every kind and style, flat, in the default 3D view and turned, at 1x and
 // 2x, for looking at them. Usage: tm_chart_preview <output directory>
+// [language file]: with a language file the captions and weekdays are its.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fstream>
+#include <map>
 
+#include "common/codepage.h"
 #include "domain/viewer/chart_builder.h"
 #include "domain/viewer/connection_cont.h"
 #include "gui/widgets/chart/chart_widget.h"
 #include "tests/gui/widgets/chart/sample_log.h"
 
 using namespace tarimetar;
+
+namespace {
+
+// key=value lines of a Windows-1250 language file.
+std::map<std::string, std::string> ReadLanguage(const char* path) {
+  std::map<std::string, std::string> texts;
+  std::ifstream file(path, std::ios::binary);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto equals = line.find('=');
+    if (equals != std::string::npos) texts[line.substr(0, equals)] = Cp1250ToUtf8(line.substr(equals + 1));
+  }
+  return texts;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -26,7 +47,13 @@ int main(int argc, char** argv) {
   STRConnectionCont container;
   if (!container.Load(log, dir.path().toStdString() + "/veza.stt", 24)) return 1;
   container.SetPeriod(testing::SampleLogStart(), testing::SampleLogEnd() + 1);
-  TStatistics stats(container);
+  std::map<std::string, std::string> language;
+  if (argc > 2) language = ReadLanguage(argv[2]);
+  TStatistics stats(container, [&](std::string_view key, std::string_view builtin) {
+    const auto found = language.find(std::string(key));
+    return found != language.end() ? found->second : std::string(builtin);
+  });
+  stats.TranslateDayNames();
   ChartWidget widget;
   widget.resize(630, 360);
   const struct {
