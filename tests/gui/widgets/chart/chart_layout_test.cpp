@@ -7,9 +7,15 @@
 #include <limits>
 #include <tuple>
 
+#include <QTemporaryDir>
+
+#include "common/codepage.h"
+#include "domain/viewer/chart_builder.h"
+#include "domain/viewer/connection_cont.h"
 #include "gui/widgets/chart/chart_layout.h"
 #include "gui/widgets/chart/chart_projection.h"
 #include "gui/widgets/chart/chart_settings.h"
+#include "tests/gui/widgets/chart/sample_log.h"
 
 namespace tarimetar {
 namespace {
@@ -203,7 +209,7 @@ TEST(ChartLayoutTest, BarsOfEachGrouping) {
     ASSERT_EQ(bars.size(), c.bars.size()) << static_cast<int>(c.grouping);
     for (std::size_t i = 0; i < bars.size(); ++i) {
       const ExpectedBar& e = c.bars[i];
-      SCOPED_TRACE(testing::Message() << "grouping " << static_cast<int>(c.grouping) << " bar " << i);
+      SCOPED_TRACE(::testing::Message() << "grouping " << static_cast<int>(c.grouping) << " bar " << i);
       EXPECT_EQ(bars[i].series, e.series);
       EXPECT_EQ(bars[i].point, e.point);
       EXPECT_NEAR(bars[i].low.x, e.left, kNear);
@@ -430,6 +436,50 @@ TEST(ChartLayoutTest, BadInputLaysOutWithoutFault) {
         EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
       }
       EXPECT_TRUE(layout.slices.empty());
+    }
+  }
+}
+
+// --- The builder's charts ---------------------------------------------------
+
+TEST(ChartLayoutTest, LaysOutTheChartsTheBuilderMakes) {
+  QTemporaryDir dir;
+  const std::string log = testing::WriteSampleLog(dir.path().toStdString());
+  STRConnectionCont container;
+  ASSERT_TRUE(container.Load(log, dir.path().toStdString() + "/veza.stt", 24));
+  container.SetPeriod(testing::SampleLogStart(), testing::SampleLogEnd() + 1);
+  TStatistics stats(container);
+  const int names = container.GetNameCount();
+  ASSERT_EQ(names, 5);
+  for (const auto& [kind, style] : {std::pair{0, 2}, {0, 5}, {1, 1}, {2, 3}, {3, 6}, {3, 7}}) {
+    SCOPED_TRACE(::testing::Message() << "kind " << kind << " style " << style);
+    stats.ClearSelection();
+    stats.SetPeriod(testing::SampleLogStart(), kind == 2 ? testing::SampleLogStart() + 30
+                                                         : testing::SampleLogEnd());
+    stats.SetKind(kind);
+    stats.SetChartStyle(style);
+    for (int i = 0; i < names; ++i) stats.AddSelectedName(container.GetName(i).c_str());
+    ASSERT_TRUE(stats.Build());
+    const ChartView& view = style == 5 ? stats.PieChart() : stats.MainChart();
+    const ChartLayout layout = LayoutChart(view, Chart3DSettings{}, {0, 0, 630, 380}, FixedMetrics());
+    ASSERT_EQ(layout.legend.size(), static_cast<std::size_t>(names));
+    for (int i = 0; i < names; ++i) {
+      EXPECT_EQ(layout.legend[i].text.toStdString(), Cp1250ToUtf8(container.GetName(i)));
+      EXPECT_EQ(layout.legend[i].colour, ToQColor(PaletteColour(i)));
+    }
+    ASSERT_EQ(layout.title.size(), 1u);
+    if (kind == 0 && style == 5) {
+      EXPECT_EQ(layout.slices.size(), static_cast<std::size_t>(names));
+    } else if (kind == 0) {
+      EXPECT_EQ(layout.bars.size(), static_cast<std::size_t>(names));
+      EXPECT_TRUE(layout.categoryLabels.empty());
+    } else if (kind == 1) {
+      ASSERT_EQ(layout.categoryLabels.size(), 7u);
+      EXPECT_EQ(layout.categoryLabels.front().text, "Ned");
+      EXPECT_EQ(layout.categoryLabels.back().text, "Sub");
+    } else if (kind == 3) {
+      EXPECT_EQ(layout.traces.size(), static_cast<std::size_t>(names));
+      EXPECT_EQ(layout.worldMax.x, 24);
     }
   }
 }
