@@ -2,9 +2,12 @@
 // every kind and style, flat, in the default 3D view and turned, at 1x and
 // 2x, for looking at them. Usage: tm_chart_preview <output directory>
 // [language file]: with a language file the captions and weekdays are its.
+// With TM_CHART_PREVIEW_WINDOW=<seconds> it then shows the weekday chart in
+// a window for that long, turned by dragging with the mouse.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -88,5 +91,26 @@ int main(int argc, char** argv) {
       }
     }
   }
-  return 0;
+  const int seconds = qEnvironmentVariableIntValue("TM_CHART_PREVIEW_WINDOW");
+  if (seconds <= 0) return 0;
+  stats.ClearSelection();
+  stats.SetPeriod(testing::SampleLogStart(), testing::SampleLogEnd());
+  stats.SetKind(1);
+  stats.SetQuantity(0);
+  stats.SetChartStyle(2);
+  for (int i = 0; i < 3; ++i) stats.AddSelectedName(container.GetName(i).c_str());
+  stats.Build();
+  widget.SetSettings3D({});
+  widget.SetView(&stats.MainChart());
+  TChartClass charts;
+  charts.SetChart(kMainChartIndex, &widget);
+  QObject::connect(&widget, &ChartWidget::rotateBegun,
+                   [&](QPoint p) { charts.BeginRotate(kMainChartIndex, p.x(), p.y()); });
+  QObject::connect(&widget, &ChartWidget::rotateMoved,
+                   [&](QPoint p) { charts.Rotate(kMainChartIndex, p.x(), p.y()); });
+  QObject::connect(&widget, &ChartWidget::rotateEnded, [&] { charts.EndRotate(); });
+  widget.setWindowTitle(QStringLiteral("Chart"));
+  widget.show();
+  QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
+  return app.exec();
 }
