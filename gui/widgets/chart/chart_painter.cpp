@@ -172,21 +172,7 @@ void PaintBars(QPainter& painter, const ChartLayout& l) {
     }
     return;
   }
-  // Far to near by where the bars stand on the floor: all footprints are
-  // alike, so this order never lets a tall bar behind cover a short one in
-  // front. The viewer is never below the floor, so within one column the
-  // lower boxes go first.
-  std::vector<std::pair<double, const BarBox*>> order;
-  order.reserve(l.bars.size());
-  for (const BarBox& bar : l.bars) {
-    const Vec3 footprint{(bar.low.x + bar.high.x) / 2, l.worldMin.y, (bar.low.z + bar.high.z) / 2};
-    order.emplace_back(l.projection.Depth(footprint), &bar);
-  }
-  std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
-    if (x.first != y.first) return x.first > y.first;
-    return x.second->low.y < y.second->low.y;
-  });
-  for (const auto& entry : order) PaintBox(painter, l.projection, *entry.second);
+  for (const BarBox* bar : BarsFarToNear(l)) PaintBox(painter, l.projection, *bar);
 }
 
 double Base(const ChartLayout& l) { return std::clamp(0.0, l.worldMin.y, l.worldMax.y); }
@@ -348,6 +334,27 @@ void PaintTitle(QPainter& painter, const ChartLayout& l, const ChartFonts& fonts
 }
 
 }  // namespace
+
+std::vector<const BarBox*> BarsFarToNear(const ChartLayout& l) {
+  // By where the bars stand on the floor: all footprints are alike, so this
+  // order never lets a tall bar behind cover a short one in front. The
+  // viewer is never below the floor, so within one column the lower boxes
+  // go first.
+  std::vector<std::pair<double, const BarBox*>> order;
+  order.reserve(l.bars.size());
+  for (const BarBox& bar : l.bars) {
+    const Vec3 footprint{(bar.low.x + bar.high.x) / 2, l.worldMin.y, (bar.low.z + bar.high.z) / 2};
+    order.emplace_back(l.projection.Depth(footprint), &bar);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
+    if (x.first != y.first) return x.first > y.first;
+    return x.second->low.y < y.second->low.y;
+  });
+  std::vector<const BarBox*> bars;
+  bars.reserve(order.size());
+  for (const auto& entry : order) bars.push_back(entry.second);
+  return bars;
+}
 
 ChartTextMetrics MetricsFor(const ChartFonts& fonts, QPaintDevice* device) {
   const QFontMetricsF text(fonts.text, device);

@@ -13,6 +13,7 @@
 #include "domain/viewer/chart_builder.h"
 #include "domain/viewer/connection_cont.h"
 #include "gui/widgets/chart/chart_layout.h"
+#include "gui/widgets/chart/chart_painter.h"
 #include "gui/widgets/chart/chart_projection.h"
 #include "gui/widgets/chart/chart_settings.h"
 #include "tests/gui/widgets/chart/sample_log.h"
@@ -240,6 +241,30 @@ TEST(ChartLayoutTest, FlatBarsStandOnThePlotArea) {
   // The points' own colours.
   EXPECT_EQ(layout.bars[0].colour, Qt::red);
   EXPECT_EQ(layout.bars[1].colour, Qt::blue);
+}
+
+TEST(ChartLayoutTest, BarsArePaintedFarToNear) {
+  // A tall bar left of a short one, seen turned from the right and above:
+  // the short one is nearer and is painted after, whatever the heights.
+  // Stacked, the lower box of a column goes first.
+  const struct {
+    BarGrouping grouping;
+    Chart3DSettings settings;
+    int firstSeries;
+  } cases[] = {{BarGrouping::Side, {}, 0},
+               {BarGrouping::Side, {.rotation = 300, .elevation = 318}, 0},
+               {BarGrouping::Side, {.rotation = 270, .elevation = 270}, 0},
+               {BarGrouping::Stacked, {.rotation = 300, .elevation = 318}, 0},
+               {BarGrouping::None, {.rotation = 300, .elevation = 318}, 1}};
+  for (const auto& c : cases) {
+    const ChartSeries tall = Series(SeriesClass::Bar, {100}, kRed, c.grouping);
+    const ChartSeries shortOne = Series(SeriesClass::Bar, {20}, kBlue, c.grouping);
+    const ChartLayout layout =
+        LayoutChart(ViewOf({&tall, &shortOne}), c.settings, {0, 0, 600, 400}, FixedMetrics());
+    const auto order = BarsFarToNear(layout);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0]->series, c.firstSeries) << c.settings.rotation << " " << static_cast<int>(c.grouping);
+  }
 }
 
 TEST(ChartLayoutTest, RowsInDepthForSeriesBehindEachOther) {
