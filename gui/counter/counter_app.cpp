@@ -1,7 +1,10 @@
 #include "gui/counter/counter_app.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "app/settings_loader.h"
 #include "common/decimal.h"
@@ -64,6 +67,19 @@ struct ProgramServices {
   }
 };
 
+// What the settings store has to tell (a file set aside, settings not
+// saved) goes to standard error at once and into a box once the event loop
+// runs, never in the middle of the save that found it.
+void ShowSettingsNotices(RegistryFileStore& settings, const TextSource& texts, QWidget& window) {
+  settings.SetNoticeHandler([&texts, target = QPointer<QWidget>(&window)](const std::string& notice) {
+    std::fprintf(stderr, "tarimetar: %s\n", notice.c_str());
+    if (!target) return;  // the window is gone: the program is ending
+    const std::string text =
+        texts.GetLangText("IDS_SETTINGS_FILE_PROBLEM", "Problem s datotekom postavki:") + "\n" + notice;
+    QTimer::singleShot(0, target, [&texts, target, text] { QtMessages(target, &texts).Information(text); });
+  });
+}
+
 void SetApplicationNames() {
   QApplication::setApplicationName(QStringLiteral("tarimetar"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
@@ -77,6 +93,10 @@ int RunCounter(QApplication& app) {
   // Before any tariff is loaded: the tables hold their numbers with it.
   InitDecimalSeparatorFromLocale();
   SingleInstance instance(SingleInstance::InstanceName());
+  if (!instance.guarded()) {
+    std::fprintf(stderr, "tarimetar: no private runtime directory (%s); running without the single-instance guard\n",
+                 qPrintable(instance.problem()));
+  }
   if (!instance.becomePrimary()) {
     if (instance.requestOpenMainWindow()) return 0;
     std::fprintf(stderr, "tarimetar: already running, but the running instance does not answer\n");
@@ -88,10 +108,19 @@ int RunCounter(QApplication& app) {
   services.connections.ReuseScansFor(kPppdScanReuse);
   CounterProgram program(services.Services());
   TfrmTarimetar& window = program.window();
+  ShowSettingsNotices(services.settings, services.texts, window);
   QObject::connect(&instance, &SingleInstance::openMainWindowRequested, &window,
                    &TfrmTarimetar::openMainWindow);
   QObject::connect(&window, &TfrmTarimetar::exitConfirmed, &app, &QApplication::quit);
+  // A termination signal during the start-up (a box may be open, whose
+  // event loop delivers it) ends the open boxes; the start-up then stops at
+  // its next step, so the session never ends in the middle of a step.
+  bool running = false;
+  bool ending = false;
   QObject::connect(&termination, &TerminationWatcher::terminationRequested, &app, [&] {
+    ending = true;
+    QtMessages::EndAllBoxes();
+    if (!running) return;
     window.sessionEnding();
     QApplication::quit();
   });
@@ -99,9 +128,17 @@ int RunCounter(QApplication& app) {
   // connection is logged before the window goes.
   QObject::connect(&app, &QApplication::aboutToQuit, &window, &TfrmTarimetar::sessionEnding);
 
-  window.recoverJournal();
-  window.showTrayIcon();
-  window.loadSettingsAtStart();
+  const std::function<void()> startSteps[] = {[&] { window.recoverJournal(); },
+                                              [&] { window.showTrayIcon(); },
+                                              [&] { window.loadSettingsAtStart(); }};
+  for (const auto& step : startSteps) {
+    if (!ending) step();
+  }
+  if (ending) {
+    window.sessionEnding();
+    return 0;
+  }
+  running = true;
   return QApplication::exec();
 }
 

@@ -5,8 +5,9 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
+
+#include "platform/linux/runtime_directory.h"
 
 namespace tarimetar {
 
@@ -19,10 +20,7 @@ constexpr int kConnectAttempts = 30;
 constexpr int kAttemptPauseMs = 100;
 constexpr int kIoTimeoutMs = 1000;
 
-QString RuntimeDirectory() {
-  const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  return directory.isEmpty() ? QDir::tempPath() : directory;
-}
+RuntimeDirectory PrivateDirectory() { return PrivateRuntimeDirectory(CurrentRuntimeDirectoryInputs()); }
 
 }  // namespace
 
@@ -36,12 +34,23 @@ QString SingleInstance::SocketPath(const QString& runtimeDirectory, const QStrin
   return QDir(runtimeDirectory).filePath(name + QStringLiteral(".socket"));
 }
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent),
-      socketPath_(SocketPath(RuntimeDirectory(), name)),
-      lock_(QDir(RuntimeDirectory()).filePath(name + QStringLiteral(".lock"))) {
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
+  const RuntimeDirectory directory = PrivateDirectory();
+  useDirectory(name, QString::fromStdString(directory.path));
+  if (!guarded()) problem_ = QString::fromStdString(directory.problem);
+}
+
+SingleInstance::SingleInstance(const QString& name, const QString& runtimeDirectory, QObject* parent)
+    : QObject(parent) {
+  useDirectory(name, runtimeDirectory);
+}
+
+void SingleInstance::useDirectory(const QString& name, const QString& runtimeDirectory) {
+  if (runtimeDirectory.isEmpty()) return;
+  socketPath_ = SocketPath(runtimeDirectory, name);
+  lock_ = std::make_unique<QLockFile>(QDir(runtimeDirectory).filePath(name + QStringLiteral(".lock")));
   // Only a dead owner makes the lock stale, never its age.
-  lock_.setStaleLockTime(0);
+  lock_->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() {
@@ -49,7 +58,8 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::becomePrimary() {
-  if (!lock_.tryLock(0)) return false;
+  if (!lock_) return true;
+  if (!lock_->tryLock(0)) return false;
   QLocalServer::removeServer(socketPath_);  // left behind by a crashed instance
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -80,6 +90,7 @@ void SingleInstance::acceptConnections() {
 // The running instance may hold the lock before it listens, so connecting is
 // tried for a while.
 bool SingleInstance::requestOpenMainWindow() {
+  if (!lock_) return false;
   for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
