@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/settings_loader.h"
 #include "common/decimal.h"
@@ -68,17 +70,44 @@ struct ProgramServices {
 };
 
 // What the settings store has to tell (a file set aside, settings not
-// saved) goes to standard error at once and into a box once the event loop
-// runs, never in the middle of the save that found it.
-void ShowSettingsNotices(RegistryFileStore& settings, const TextSource& texts, QWidget& window) {
-  settings.SetNoticeHandler([&texts, target = QPointer<QWidget>(&window)](const std::string& notice) {
+// saved) goes to standard error at once and into a box over the main window
+// once the event loop runs, never in the middle of the save that found it.
+// Notices from before the window exists wait for it.
+class SettingsNotices {
+ public:
+  SettingsNotices(RegistryFileStore& settings, const TextSource& texts) : settings_(settings), texts_(texts) {
+    settings_.SetNoticeHandler([this](const std::string& notice) { Take(notice); });
+  }
+  ~SettingsNotices() { settings_.SetNoticeHandler(nullptr); }
+  SettingsNotices(const SettingsNotices&) = delete;
+  SettingsNotices& operator=(const SettingsNotices&) = delete;
+
+  void ShowOver(QWidget& window) {
+    window_ = &window;
+    for (const std::string& notice : pending_) Show(notice);
+    pending_.clear();
+  }
+
+ private:
+  void Take(const std::string& notice) {
     std::fprintf(stderr, "tarimetar: %s\n", notice.c_str());
-    if (!target) return;  // the window is gone: the program is ending
+    if (window_) {
+      Show(notice);
+    } else {
+      pending_.push_back(notice);
+    }
+  }
+  void Show(const std::string& notice) {
     const std::string text =
-        texts.GetLangText("IDS_SETTINGS_FILE_PROBLEM", "Problem s datotekom postavki:") + "\n" + notice;
-    QTimer::singleShot(0, target, [&texts, target, text] { QtMessages(target, &texts).Information(text); });
-  });
-}
+        texts_.GetLangText("IDS_SETTINGS_FILE_PROBLEM", "Problem s datotekom postavki:") + "\n" + notice;
+    QTimer::singleShot(0, window_, [this, text] { QtMessages(window_, &texts_).Information(text); });
+  }
+
+  RegistryFileStore& settings_;
+  const TextSource& texts_;
+  QPointer<QWidget> window_;
+  std::vector<std::string> pending_;
+};
 
 void SetApplicationNames() {
   QApplication::setApplicationName(QStringLiteral("tarimetar"));
@@ -106,9 +135,10 @@ int RunCounter(QApplication& app) {
   TerminationWatcher termination;
   ProgramServices services;
   services.connections.ReuseScansFor(kPppdScanReuse);
+  SettingsNotices notices(services.settings, services.texts);
   CounterProgram program(services.Services());
   TfrmTarimetar& window = program.window();
-  ShowSettingsNotices(services.settings, services.texts, window);
+  notices.ShowOver(window);
   QObject::connect(&instance, &SingleInstance::openMainWindowRequested, &window,
                    &TfrmTarimetar::openMainWindow);
   QObject::connect(&window, &TfrmTarimetar::exitConfirmed, &app, &QApplication::quit);
