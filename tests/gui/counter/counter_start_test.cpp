@@ -127,10 +127,10 @@ class CounterStartTest : public ::testing::Test {
     return process;
   }
 
-  static bool WaitFor(const QProcess& process, const std::function<bool()>& done) {
+  static bool WaitFor(const QProcess& process, const std::function<bool()>& done, int waitMs = kWaitMs) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < kWaitMs && process.state() == QProcess::Running) {
+    while (clock.elapsed() < waitMs && process.state() == QProcess::Running) {
       if (done()) return true;
       QThread::msleep(50);
     }
@@ -179,7 +179,9 @@ TEST_F(CounterStartTest, SigtermEndsTheCounterWhileAStartUpBoxIsOpen) {
     if (!xvfb) GTEST_SKIP() << "Xvfb is not installed or did not start";
     environment_.insert(QStringLiteral("DISPLAY"), QString::fromStdString(xvfb->display()));
     auto program = Start();
-    if (!WaitFor(*program, [&] { return DialogShown(xvfb->display()); })) {
+    // A start on an X server of a loaded machine can take long (sound and
+    // tray services are looked for first).
+    if (!WaitFor(*program, [&] { return DialogShown(xvfb->display()); }, 3 * kWaitMs)) {
       ASSERT_NE(program->state(), QProcess::Running) << "no start-up box appeared";
       continue;
     }
