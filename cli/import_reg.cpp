@@ -1,7 +1,5 @@
 // tarimetar-cli import-reg: settings exported from another installation
 // (a registry export of the counter's settings key) into this user's store.
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -93,7 +91,7 @@ int RunImportReg(const std::vector<std::string>& args, Io& io) {
   const std::string file = FileArgument(args);
   const auto bytes = ReadFileBytes(file);
   if (!bytes) {
-    io.err << "tarimetar-cli import-reg: cannot read " << file << ": " << std::strerror(errno) << '\n';
+    io.err << "tarimetar-cli import-reg: " << bytes.error().message << '\n';
     return kExitUsage;
   }
   const RegistryExport parsed = ParseRegistryExport(*bytes);
@@ -107,6 +105,7 @@ int RunImportReg(const std::vector<std::string>& args, Io& io) {
     return kExitFailure;
   }
   RegistryFileStore store(RegistryFilePath(directories));
+  store.SetNoticeHandler([&io](const std::string& notice) { io.err << "tarimetar-cli import-reg: " << notice << '\n'; });
   if (!store.Apply(changes)) {
     io.err << "tarimetar-cli import-reg: cannot save the settings in " << store.path() << '\n';
     return kExitFailure;

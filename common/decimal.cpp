@@ -15,6 +15,8 @@ std::atomic<char> gSeparator{'.'};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool IsDecimalMark(char c) { return c == '.' || c == ','; }
+
 }  // namespace
 
 char DecimalSeparatorChar() { return gSeparator.load(); }
@@ -33,7 +35,7 @@ void InitDecimalSeparatorFromLocale() {
 std::string NormalizeDecimal(std::string_view text, char separator) {
   std::string result(text);
   for (char& c : result) {
-    if (!IsDigit(c)) c = separator;
+    if (IsDecimalMark(c)) c = separator;
   }
   return result;
 }
@@ -77,6 +79,28 @@ std::optional<double> ParseLocaleNumber(std::string_view text, char separator) {
 
 std::optional<double> ParseLocaleNumber(std::string_view text) {
   return ParseLocaleNumber(text, DecimalSeparatorChar());
+}
+
+std::optional<double> ParseTariffNumber(std::string_view text) {
+  std::string plain(text);
+  bool digitSeen = false;
+  bool markSeen = false;
+  for (char& c : plain) {
+    if (IsDigit(c)) {
+      digitSeen = true;
+    } else if (IsDecimalMark(c) && !markSeen) {
+      markSeen = true;
+      c = '.';
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digitSeen) return std::nullopt;
+  double value = 0;
+  const char* end = plain.data() + plain.size();
+  const auto [ptr, ec] = std::from_chars(plain.data(), end, value, std::chars_format::fixed);
+  if (ec != std::errc{} || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::optional<int> ParseInteger(std::string_view text) {

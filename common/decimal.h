@@ -16,7 +16,8 @@ char DecimalSeparatorChar();
 void SetDecimalSeparatorChar(char separator);
 void InitDecimalSeparatorFromLocale();
 
-// Every character that is not a digit 0-9 becomes the separator.
+// Turns a decimal point or comma into the separator; every other character
+// is kept, so that a text that is not a number stays one.
 std::string NormalizeDecimal(std::string_view text, char separator);
 std::string NormalizeDecimal(std::string_view text);
 
@@ -24,6 +25,12 @@ std::string NormalizeDecimal(std::string_view text);
 // most one separator, an optional exponent; nothing else, not even spaces.
 std::optional<double> ParseLocaleNumber(std::string_view text, char separator);
 std::optional<double> ParseLocaleNumber(std::string_view text);
+
+// A tariff number (an impulse length or price): digits with at most one
+// decimal separator, which may be a point or a comma whatever the locale.
+// No sign, exponent, hexadecimal, spaces or other characters: those texts
+// are not numbers.
+std::optional<double> ParseTariffNumber(std::string_view text);
 
 // Strict whole-number conversion (optional sign, digits, fits in 32 bits).
 std::optional<int> ParseInteger(std::string_view text);

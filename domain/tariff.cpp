@@ -10,7 +10,7 @@ bool ValidSlot(int slot) { return slot >= 0 && slot < kHourSlots; }
 TariffCell MakeCell(std::string_view text) {
   TariffCell cell;
   cell.text = NormalizeDecimal(text);
-  cell.number = ParseLocaleNumber(cell.text);
+  cell.number = ParseTariffNumber(cell.text);
   return cell;
 }
 

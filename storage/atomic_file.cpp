@@ -1,12 +1,14 @@
 #include "storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,9 +67,32 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+constexpr int kTemporaryNameAttempts = 16;
+// Never follows a link planted under the name and never opens a file that
+// is already there.
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+// "<path>.tmp-" and 16 random hexadecimal digits: another user cannot guess
+// the name to plant something under it in advance.
 std::string TemporaryNameFor(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::uint64_t random = 0;
+  if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    random = (static_cast<std::uint64_t>(::getpid()) << 32U) ^ static_cast<std::uint64_t>(std::rand());
+  }
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, ".tmp-%016llx", static_cast<unsigned long long>(random));
+  return path + suffix;
+}
+
+// Creates a new temporary file beside path; its name is set on success.
+int CreateTemporaryFile(const std::string& path, std::string& name) {
+  int fd = -1;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
+    name = TemporaryNameFor(path);
+    fd = ::open(name.c_str(), kCreateFlags, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
 }
 
 // Writes, flushes and closes a freshly created descriptor; 0 or an errno.
@@ -89,8 +114,8 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   const std::string target = ReplacementTarget(path);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
-  const std::string temporary = TemporaryNameFor(target);
-  FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  std::string temporary;
+  FileDescriptor file(CreateTemporaryFile(target, temporary));
   if (file.get() < 0) return ErrnoError("cannot create", temporary, errno);
   if (exists) ::fchmod(file.get(), existing.st_mode & 07777);
   int error = FillAndClose(file, bytes);
@@ -104,7 +129,7 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 Status WriteNewFile(const std::string& path, std::string_view bytes) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  FileDescriptor file(::open(path.c_str(), kCreateFlags, 0600));
   if (file.get() < 0) return ErrnoError("cannot create", path, errno);
   if (const int error = FillAndClose(file, bytes); error != 0) {
     ::unlink(path.c_str());

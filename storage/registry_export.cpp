@@ -17,6 +17,12 @@ constexpr std::size_t kHexLineWidth = 78;
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string LowerAsciiText(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
+}
+
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameRegistryName(text.substr(0, prefix.size()), prefix);
 }
@@ -303,18 +309,20 @@ RegistryExport ParseRegistryExport(std::string_view bytes, RegistryTextEncoding 
   return result;
 }
 
+// One pass groups the values under their keys, in the order the keys first
+// appear.
 std::string FormatRegistryExport(const std::vector<RegistryEntry>& entries) {
-  std::vector<std::string_view> keys;
+  std::unordered_map<std::string, std::size_t> groupOfKey;
+  std::vector<std::vector<const RegistryEntry*>> groups;
   for (const RegistryEntry& entry : entries) {
-    const auto same = [&](std::string_view key) { return SameRegistryName(key, entry.key); };
-    if (std::none_of(keys.begin(), keys.end(), same)) keys.push_back(entry.key);
+    const auto [it, added] = groupOfKey.try_emplace(LowerAsciiText(entry.key), groups.size());
+    if (added) groups.emplace_back();
+    groups[it->second].push_back(&entry);
   }
   std::string out = std::string(kRegedit4Header) + "\n\n";
-  for (std::string_view key : keys) {
-    out.append("[").append(key).append("]\n");
-    for (const RegistryEntry& entry : entries) {
-      if (SameRegistryName(entry.key, key)) out.append(FormatValue(entry)).append("\n");
-    }
+  for (const auto& group : groups) {
+    out.append("[").append(group.front()->key).append("]\n");
+    for (const RegistryEntry* entry : group) out.append(FormatValue(*entry)).append("\n");
     out.append("\n");
   }
   return out;
@@ -351,6 +359,45 @@ const RegistryEntry* FindRegistryEntry(const std::vector<RegistryEntry>& entries
     if (SameRegistryName(entry.key, key) && SameRegistryName(entry.name, name)) return &entry;
   }
   return nullptr;
+}
+
+RegistryValues::RegistryValues(const std::vector<RegistryEntry>& entries) {
+  for (const RegistryEntry& entry : entries) Set(entry);
+}
+
+std::string RegistryValues::IndexKey(std::string_view key, std::string_view name) {
+  return std::to_string(key.size()) + ':' + LowerAsciiText(key) + LowerAsciiText(name);
+}
+
+void RegistryValues::Set(const RegistryEntry& entry) {
+  const auto [it, added] = index_.try_emplace(IndexKey(entry.key, entry.name), slots_.size());
+  if (added) {
+    slots_.emplace_back(entry);
+  } else {
+    slots_[it->second]->value = entry.value;
+  }
+}
+
+bool RegistryValues::Remove(std::string_view key, std::string_view name) {
+  const auto it = index_.find(IndexKey(key, name));
+  if (it == index_.end()) return false;
+  slots_[it->second].reset();
+  index_.erase(it);
+  return true;
+}
+
+const RegistryEntry* RegistryValues::Find(std::string_view key, std::string_view name) const {
+  const auto it = index_.find(IndexKey(key, name));
+  return it == index_.end() ? nullptr : &*slots_[it->second];
+}
+
+std::vector<RegistryEntry> RegistryValues::Entries() const {
+  std::vector<RegistryEntry> entries;
+  entries.reserve(index_.size());
+  for (const auto& slot : slots_) {
+    if (slot) entries.push_back(*slot);
+  }
+  return entries;
 }
 
 std::string_view KindName(StoredValue::Kind kind) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "storage/stored_value.h"
@@ -64,6 +67,31 @@ void SetRegistryEntry(std::vector<RegistryEntry>& entries, const RegistryEntry& 
 bool RemoveRegistryEntry(std::vector<RegistryEntry>& entries, std::string_view key, std::string_view name);
 const RegistryEntry* FindRegistryEntry(const std::vector<RegistryEntry>& entries, std::string_view key,
                                        std::string_view name);
+
+// Values in file order with an index by key and name (letter case ignored),
+// so that finding, setting and removing a value take the same time however
+// many values there are.
+class RegistryValues {
+ public:
+  RegistryValues() = default;
+  // A value repeated in the list keeps its first place and its last value.
+  explicit RegistryValues(const std::vector<RegistryEntry>& entries);
+
+  // Sets the value of (key, name) in place, or appends it when new.
+  void Set(const RegistryEntry& entry);
+  // Removes (key, name); false when it was not there.
+  bool Remove(std::string_view key, std::string_view name);
+  const RegistryEntry* Find(std::string_view key, std::string_view name) const;
+  // The values in order, removed ones left out.
+  std::vector<RegistryEntry> Entries() const;
+  std::size_t size() const { return index_.size(); }
+
+ private:
+  static std::string IndexKey(std::string_view key, std::string_view name);
+
+  std::vector<std::optional<RegistryEntry>> slots_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
 
 // "dword", "text" or "binary".
 std::string_view KindName(StoredValue::Kind kind);

@@ -78,7 +78,7 @@ TariffFileType ReadBlock(const Lines& lines, std::size_t start) {
 double ReadImpulseCost(const Lines& lines) {
   const auto line = FindNamedLine(lines, "ImpulseCost");
   if (!line) return kDefaultImpulseCost;
-  return ParseLocaleNumber(NormalizeDecimal(ValueOf(lines[*line]))).value_or(kDefaultImpulseCost);
+  return ParseTariffNumber(ValueOf(lines[*line])).value_or(kDefaultImpulseCost);
 }
 
 void Stop(TariffFileContent& content, TariffReadStop stop, std::size_t line) {

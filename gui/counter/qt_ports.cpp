@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -91,6 +92,11 @@ QString& LastMessageText() {
   return text;
 }
 
+bool& BoxesEnded() {
+  static bool ended = false;
+  return ended;
+}
+
 // Takes a queued answer when there is one.
 std::optional<bool> TakeQueuedAnswer() {
   std::deque<bool>& answers = QueuedAnswers();
@@ -104,13 +110,14 @@ std::optional<bool> TakeQueuedAnswer() {
 
 void QtMessages::Information(const std::string& text) {
   LastMessageText() = ToQString(text);
-  if (TakeQueuedAnswer()) return;
+  if (TakeQueuedAnswer() || BoxesEnded()) return;
   QMessageBox::information(parent_, Title(), LastMessageText());
 }
 
 bool QtMessages::Confirm(const std::string& text) {
   LastMessageText() = ToQString(text);
   if (const std::optional<bool> answer = TakeQueuedAnswer()) return *answer;
+  if (BoxesEnded()) return true;
   const auto button =
       QMessageBox::question(parent_, Title(), LastMessageText(),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
@@ -122,6 +129,19 @@ QString QtMessages::Title() const {
 }
 
 void QtMessages::Beep() { QApplication::beep(); }
+
+void QtMessages::EndAllBoxes() {
+  BoxesEnded() = true;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (!box || !box->isVisible()) continue;
+    if (QPushButton* button = box->defaultButton()) {
+      button->click();
+    } else {
+      box->reject();
+    }
+  }
+}
 
 void QtMessages::SetNextAnswer(bool yes) { QueuedAnswers().push_back(yes); }
 

@@ -66,6 +66,10 @@ class QtMessages final : public Messages {
 
   static void SetNextAnswer(bool yes);
   static void ClearNextAnswers();
+  // The program is ending: every open box is answered with its default
+  // button (Yes for a question) as if the user had pressed Enter, and no
+  // further box is shown; later questions get the same answer.
+  static void EndAllBoxes();
   // Text of the last box asked for, shown or answered from the queue.
   static QString LastText();
 

@@ -5,8 +5,9 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
+
+#include "platform/linux/runtime_directory.h"
 
 namespace tarimetar {
 
@@ -19,12 +20,11 @@ constexpr int kConnectAttempts = 30;
 constexpr int kAttemptPauseMs = 100;
 constexpr int kIoTimeoutMs = 1000;
 
+RuntimeDirectory PrivateDirectory() { return PrivateRuntimeDirectory(CurrentRuntimeDirectoryInputs()); }
+
 }  // namespace
 
-QString SingleInstance::RuntimeDirectory() {
-  const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  return directory.isEmpty() ? QDir::tempPath() : directory;
-}
+QString SingleInstance::RuntimeDirectory() { return QString::fromStdString(PrivateDirectory().path); }
 
 QString SingleInstance::InstanceName(const QString& windowClass, const char* environmentVariable) {
   QString base = qEnvironmentVariable(environmentVariable);
@@ -36,12 +36,23 @@ QString SingleInstance::SocketPath(const QString& runtimeDirectory, const QStrin
   return QDir(runtimeDirectory).filePath(name + QStringLiteral(".socket"));
 }
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent),
-      socketPath_(SocketPath(RuntimeDirectory(), name)),
-      lock_(QDir(RuntimeDirectory()).filePath(name + QStringLiteral(".lock"))) {
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
+  const RuntimeDirectory directory = PrivateDirectory();
+  useDirectory(name, QString::fromStdString(directory.path));
+  if (!guarded()) problem_ = QString::fromStdString(directory.problem);
+}
+
+SingleInstance::SingleInstance(const QString& name, const QString& runtimeDirectory, QObject* parent)
+    : QObject(parent) {
+  useDirectory(name, runtimeDirectory);
+}
+
+void SingleInstance::useDirectory(const QString& name, const QString& runtimeDirectory) {
+  if (runtimeDirectory.isEmpty()) return;
+  socketPath_ = SocketPath(runtimeDirectory, name);
+  lock_ = std::make_unique<QLockFile>(QDir(runtimeDirectory).filePath(name + QStringLiteral(".lock")));
   // Only a dead owner makes the lock stale, never its age.
-  lock_.setStaleLockTime(0);
+  lock_->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() {
@@ -49,7 +60,8 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::becomePrimary() {
-  if (!lock_.tryLock(0)) return false;
+  if (!lock_) return true;
+  if (!lock_->tryLock(0)) return false;
   QLocalServer::removeServer(socketPath_);  // left behind by a crashed instance
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -87,11 +99,13 @@ void SingleInstance::acceptConnections() {
 bool SingleInstance::requestOpenMainWindow() { return sendRequest(kOpenMainWindow); }
 
 bool SingleInstance::sendRequest(const QByteArray& request) {
+  if (!lock_) return false;
   return SendRequestTo(socketPath_, request, kConnectAttempts);
 }
 
 bool SingleInstance::SendRequestTo(const QString& socketPath, const QByteArray& request,
                                    int attempts) {
+  if (socketPath.isEmpty()) return false;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);

@@ -3,6 +3,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class QLocalServer;
 
@@ -14,12 +15,16 @@ namespace tarimetar {
 // A lock left by a crashed instance is recovered (its process is gone).
 // Besides opening the main window, a running instance accepts other one-line
 // requests (see sendRequest).
+// Without a private runtime directory (see PrivateRuntimeDirectory) there is
+// no guard: every start becomes primary, and problem() says why.
 class SingleInstance : public QObject {
   Q_OBJECT
 
  public:
   // name: see InstanceName().
   explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+  // In the given runtime directory; an empty one means no guard.
+  SingleInstance(const QString& name, const QString& runtimeDirectory, QObject* parent = nullptr);
   ~SingleInstance() override;
 
   // The program's window class (or the environment variable's value when
@@ -31,7 +36,11 @@ class SingleInstance : public QObject {
   static QString RuntimeDirectory();
 
   // Takes the lock and starts listening; false when another instance runs.
+  // Always true without a guard.
   bool becomePrimary();
+  bool guarded() const { return lock_ != nullptr; }
+  // Why there is no guard (the runtime directories passed over).
+  QString problem() const { return problem_; }
   // Asks the running instance to open its main window; false when it
   // cannot be reached.
   bool requestOpenMainWindow();
@@ -50,10 +59,12 @@ class SingleInstance : public QObject {
   void requestReceived(const QByteArray& request);
 
  private:
+  void useDirectory(const QString& name, const QString& runtimeDirectory);
   void acceptConnections();
 
   QString socketPath_;
-  QLockFile lock_;
+  QString problem_;
+  std::unique_ptr<QLockFile> lock_;
   QLocalServer* server_ = nullptr;
 };
 

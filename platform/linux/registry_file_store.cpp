@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 #include "storage/atomic_file.h"
@@ -20,7 +21,7 @@ constexpr int kMaxDamagedCopies = 100;
 class ExclusiveLock {
  public:
   explicit ExclusiveLock(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
     while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
       if (errno != EINTR) Release();
     }
@@ -58,20 +59,50 @@ bool IsDamaged(const RegistryExport& parsed, std::string_view bytes) {
   return parsed.format == RegistryFormat::Unknown && !blank;
 }
 
-// Copies a damaged file aside under a name not yet taken.
-bool KeepAside(const std::string& path, std::string_view bytes) {
+// A name beside the file not yet taken, or nothing.
+std::optional<std::string> AsideName(const std::string& path) {
   const std::string base = path + ".damaged-" + TimestampNow();
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    if (!FileExists(name)) return WriteNewFile(name, bytes).ok();
+    std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0 && errno == ENOENT) return name;
   }
-  return false;
+  return std::nullopt;
 }
 
-std::vector<RegistryEntry> Deduplicated(const std::vector<RegistryEntry>& parsed) {
-  std::vector<RegistryEntry> entries;
-  for (const RegistryEntry& entry : parsed) SetRegistryEntry(entries, entry);
-  return entries;
+// Copies a damaged file aside; the name kept, or nothing.
+std::optional<std::string> CopyAside(const std::string& path, std::string_view bytes) {
+  auto name = AsideName(path);
+  if (!name || !WriteNewFile(*name, bytes).ok()) return std::nullopt;
+  return name;
+}
+
+// Moves a file that cannot be read aside, whole; the name kept, or nothing.
+// RENAME_NOREPLACE never replaces a file that appeared under the name
+// meanwhile; file systems without it get a plain rename.
+std::optional<std::string> MoveAside(const std::string& path) {
+  auto name = AsideName(path);
+  if (!name) return std::nullopt;
+  int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name->c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && errno == EINVAL) rc = ::rename(path.c_str(), name->c_str());
+  if (rc != 0) return std::nullopt;
+  return name;
+}
+
+// The file's bytes. Only a regular file is opened: a pipe or a device under
+// the name would block or never end.
+Result<std::string> ReadStoreFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return StorageError{StorageErrorCode::Invalid, "not a regular file: " + path};
+  }
+  return ReadFileBytes(path);
+}
+
+RegistryValues ParsedValues(std::string_view bytes, bool& damaged) {
+  const RegistryExport parsed = ParseRegistryExport(bytes, RegistryTextEncoding::Utf8);
+  damaged = IsDamaged(parsed, bytes);
+  return RegistryValues(parsed.entries);
 }
 
 }  // namespace
@@ -92,8 +123,9 @@ RegistryFileStore::FileStamp RegistryFileStore::StampOf(const std::string& path)
   return stamp;
 }
 
-void RegistryFileStore::Remember(std::vector<RegistryEntry> entries, const FileStamp& stamp) const {
-  entries_ = std::move(entries);
+void RegistryFileStore::Remember(RegistryValues values, const FileStamp& stamp, bool whole) const {
+  values_ = std::move(values);
+  cacheWhole_ = whole;
   stamp_ = stamp;
   cached_ = true;
 }
@@ -103,18 +135,21 @@ void RegistryFileStore::Remember(std::vector<RegistryEntry> entries, const FileS
 void RegistryFileStore::Refresh() const {
   const FileStamp stamp = StampOf(path_);
   if (cached_ && stamp == stamp_) return;
-  std::vector<RegistryEntry> entries;
+  RegistryValues values;
+  bool whole = !stamp.exists;
   if (stamp.exists) {
-    if (const auto bytes = ReadFileBytes(path_)) {
-      entries = Deduplicated(ParseRegistryExport(*bytes, RegistryTextEncoding::Utf8).entries);
+    if (const auto bytes = ReadStoreFile(path_)) {
+      bool damaged = false;
+      values = ParsedValues(*bytes, damaged);
+      whole = !damaged;
     }
   }
-  Remember(std::move(entries), stamp);
+  Remember(std::move(values), stamp, whole);
 }
 
 std::optional<StoredValue> RegistryFileStore::Read(std::string_view name) const {
   Refresh();
-  const RegistryEntry* entry = FindRegistryEntry(entries_, key_, name);
+  const RegistryEntry* entry = values_.Find(key_, name);
   if (!entry) return std::nullopt;
   return entry->value;
 }
@@ -129,22 +164,56 @@ bool RegistryFileStore::Apply(const std::vector<Change>& changes) {
   if (const std::string parent = ParentDirectory(path_); !parent.empty()) MakeDirectories(parent);
   const ExclusiveLock lock(path_ + ".lock");
   if (!lock.held()) return false;
-  std::vector<RegistryEntry> entries;
-  if (const auto bytes = ReadFileBytes(path_)) {
-    const RegistryExport parsed = ParseRegistryExport(*bytes, RegistryTextEncoding::Utf8);
-    if (IsDamaged(parsed, *bytes) && !KeepAside(path_, *bytes)) return false;
-    entries = Deduplicated(parsed.entries);
-  }
+  RegistryValues values;
+  if (!ReadForSave(values)) return false;
   for (const auto& [name, value] : changes) {
     if (value) {
-      SetRegistryEntry(entries, {key_, name, *value, 0});
+      values.Set({key_, name, *value, 0});
     } else {
-      RemoveRegistryEntry(entries, key_, name);
+      values.Remove(key_, name);
     }
   }
-  if (!ReplaceFileAtomically(path_, FormatRegistryExport(entries))) return false;
-  Remember(std::move(entries), StampOf(path_));
+  if (!ReplaceFileAtomically(path_, FormatRegistryExport(values.Entries()))) return false;
+  Remember(std::move(values), StampOf(path_), true);
   return true;
+}
+
+// A damaged file is copied aside and what parses is kept; a file that
+// cannot be read at all is moved aside whole, and the save starts empty.
+bool RegistryFileStore::ReadForSave(RegistryValues& values) {
+  if (cached_ && cacheWhole_ && StampOf(path_) == stamp_) {
+    values = values_;  // the file is the one last read or written here
+    return true;
+  }
+  const auto bytes = ReadStoreFile(path_);
+  if (bytes) {
+    bool damaged = false;
+    values = ParsedValues(*bytes, damaged);
+    if (!damaged) return true;
+    const auto aside = CopyAside(path_, *bytes);
+    if (!aside) {
+      Notify("the settings file " + path_ + " is damaged and cannot be copied aside; nothing was saved");
+      return false;
+    }
+    Notify("the settings file " + path_ + " is damaged; a copy is kept as " + *aside);
+    return true;
+  }
+  if (bytes.error().code == StorageErrorCode::NotFound) return true;
+  const auto aside = MoveAside(path_);
+  if (!aside) {
+    Notify(bytes.error().message + "; the settings file is kept and nothing was saved");
+    return false;
+  }
+  Notify(bytes.error().message + "; the file is kept as " + *aside + " and new settings are saved");
+  return true;
+}
+
+void RegistryFileStore::Notify(const std::string& notice) const {
+  if (notice_) {
+    notice_(notice);
+  } else {
+    std::fprintf(stderr, "tarimetar: %s\n", notice.c_str());
+  }
 }
 
 std::string RegistryFilePath(const Directories& directories) { return directories.config + "registry.reg"; }

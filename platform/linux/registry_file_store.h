@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,11 @@ namespace tarimetar {
 // statistics viewer may save at the same time without losing a value. A
 // damaged file never stops the program: what parses is used, the rest reads
 // as missing, and before the next save the damaged file is copied aside
-// ("<file>.damaged-<date>-<time>"). One object serves one thread.
+// ("<file>.damaged-<date>-<time>"). A file that exists but cannot be read
+// (too large, no permission) is never overwritten: its values read as
+// missing, and the next save moves it aside under the same kind of name
+// before writing a new one, or fails when it cannot. Either is told through
+// the notice handler. One object serves one thread.
 class RegistryFileStore final : public SettingsStore {
  public:
   explicit RegistryFileStore(std::string path, std::string key = std::string(kOptionsKey));
@@ -37,6 +42,11 @@ class RegistryFileStore final : public SettingsStore {
 
   const std::string& path() const { return path_; }
 
+  // Receives what the user should know about the file (set aside, not
+  // saved); by default it goes to standard error.
+  using NoticeHandler = std::function<void(const std::string& notice)>;
+  void SetNoticeHandler(NoticeHandler handler) { notice_ = std::move(handler); }
+
  private:
   struct FileStamp {
     bool exists = false;
@@ -47,13 +57,21 @@ class RegistryFileStore final : public SettingsStore {
 
   static FileStamp StampOf(const std::string& path);
   void Refresh() const;
-  void Remember(std::vector<RegistryEntry> entries, const FileStamp& stamp) const;
+  void Remember(RegistryValues values, const FileStamp& stamp, bool whole) const;
+  // The values on disk before a save; false when the file must not be
+  // replaced.
+  bool ReadForSave(RegistryValues& values);
+  void Notify(const std::string& notice) const;
 
   std::string path_;
   std::string key_;
   mutable bool cached_ = false;
+  // The cached values are the whole of a sound file: a save may start
+  // from them instead of reading the file again.
+  mutable bool cacheWhole_ = false;
   mutable FileStamp stamp_;
-  mutable std::vector<RegistryEntry> entries_;
+  mutable RegistryValues values_;
+  NoticeHandler notice_;
 };
 
 // The store file of the current user: <config directory>registry.reg.

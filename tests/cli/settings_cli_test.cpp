@@ -179,6 +179,47 @@ TEST_F(SettingsCliTest, UnreadableOrEmptyExportsImportNothing) {
   EXPECT_FALSE(fs::exists(root_ / "config/Tarimetar/registry.reg"));
 }
 
+// Each file that cannot be read is named with what is wrong with it.
+TEST_F(SettingsCliTest, AnExportThatCannotBeReadSaysWhy) {
+  const std::string big = Write("veliki.reg", "REGEDIT4\n");
+  fs::resize_file(big, (64U << 20U) + 1);
+  struct Case {
+    std::string file;
+    std::string why;
+  };
+  const Case cases[] = {
+      {big, "too large to read: " + big},
+      {(root_ / "nema.reg").string(), "No such file or directory"},
+      {root_.string(), "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const RunResult run = Run({"import-reg", c.file});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Success"), std::string::npos) << run.err;
+  }
+}
+
+// A settings file that cannot be read is moved aside, never overwritten
+// with only the imported values.
+TEST_F(SettingsCliTest, ImportKeepsASettingsFileThatCannotBeRead) {
+  const fs::path store = root_ / "config/Tarimetar/registry.reg";
+  fs::create_directories(store.parent_path());
+  std::ofstream(store, std::ios::binary) << "REGEDIT4\n";
+  fs::resize_file(store, (64U << 20U) + 1);
+  const RunResult run = Run({"import-reg", Write("stari.reg", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\"
+                                                              "Tarimetar\\Options]\n\"Alarm\"=dword:1\n")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("registry.reg.damaged-"), std::string::npos) << run.err;
+  std::size_t kept = 0;
+  for (const auto& entry : fs::directory_iterator(store.parent_path())) {
+    if (entry.path().filename().string().starts_with("registry.reg.damaged-")) kept = fs::file_size(entry);
+  }
+  EXPECT_EQ(kept, (64U << 20U) + 1);
+  EXPECT_EQ(ReadIntSetting(Store(), "Alarm", 0), 1);
+}
+
 // Two types, the second 30 s impulses at 0.1, in Windows-1250 with CR LF and
 // the given decimal separator.
 std::string TwoTypeTariff(char separator) {
@@ -206,6 +247,25 @@ TEST_F(SettingsCliTest, ChargeReadsTypesFromATariffFileWithEitherSeparator) {
                                   "2026-12-14T10:00:00", "--end", "2026-12-14T10:01:30"});
     EXPECT_EQ(byName.exitCode, 0) << byName.err;
     EXPECT_NE(byName.out.find("cost_rounded: 0.50\n"), std::string::npos) << byName.out;
+  }
+}
+
+// A length that is not a number fails the charge with a message, instead of
+// being read as another number ("-180" once counted as 0.180 s).
+TEST_F(SettingsCliTest, ChargeFailsOnATariffEntryThatIsNotANumber) {
+  std::string text = TwoTypeTariff('.');
+  for (const char* bad : {"-180", "1e308", "0x10", " 30"}) {
+    SCOPED_TRACE(bad);
+    std::string tariff = text;
+    for (std::size_t at = tariff.find("\r\n30\r\n"); at != std::string::npos;
+         at = tariff.find("\r\n30\r\n", at + 1)) {
+      tariff.replace(at + 2, 2, bad);
+    }
+    const RunResult run = Run({"charge", "--tariff", Write("tarifa.trf", tariff), "--type-index", "2",
+                               "--start", "2026-12-14T10:00:00", "--end", "2026-12-14T10:00:40"});
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.err.find("cannot compute the charge: a tariff entry is not a number"), std::string::npos)
+        << run.err;
   }
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 class DecimalTest : public ::testing::TestWithParam<char> {};
 
-TEST_P(DecimalTest, NormalizesEveryNonDigitToTheSeparator) {
+TEST_P(DecimalTest, NormalizesAPointOrACommaToTheSeparator) {
   const char sep = GetParam();
   const std::string expected = std::string("0") + sep + "1403";
   EXPECT_EQ(NormalizeDecimal("0.1403", sep), expected);

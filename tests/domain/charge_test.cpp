@@ -162,6 +162,10 @@ TEST_P(ChargeFailureTest, AbandonsWithoutCharging) {
       {"price not a number", SingleType({{10, "60", "abc"}}), At(5, 10, 0, 0), At(5, 10, 0, 30)},
       {"length not a number in a middle hour", SingleType({{12, "x", "0.1"}}), At(5, 10, 0, 0),
        At(5, 15, 0, 0)},
+      // Not numbers: once misread as 0.180 s, 1.308 s and 0.10 s.
+      {"length -180", SingleType({{10, "-180", "0.1"}}), At(5, 10, 0, 0), At(5, 10, 0, 40)},
+      {"length 1e308", SingleType({{10, "1e308", "0.1"}}), At(5, 10, 0, 0), At(5, 10, 0, 40)},
+      {"length 0x10", SingleType({{10, "0x10", "0.1"}}), At(5, 10, 0, 0), At(5, 10, 0, 40)},
       {"entry missing in a middle hour", WithoutHour(12), At(5, 10, 0, 0), At(5, 15, 0, 0)},
       {"start not a number", SingleType({}), nan, At(5, 10, 0, 0)},
       {"now infinite", SingleType({}), At(5, 10, 0, 0), inf},

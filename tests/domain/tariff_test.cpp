@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -36,16 +37,42 @@ TEST_P(TariffTest, EntriesAreNormalisedAndConvertedOnEveryFill) {
   EXPECT_EQ(table.Cell(3, 0)->number, 0.5);
   EXPECT_EQ(table.Cell(3, 1)->text, Local("0.25"));
   EXPECT_EQ(table.Cell(3, 1)->number, 0.25);
-  EXPECT_EQ(table.Cell(3, 2)->text, Local("..."));
+  EXPECT_EQ(table.Cell(3, 2)->text, "abc");
   EXPECT_FALSE(table.Cell(3, 2)->number);
   EXPECT_FALSE(table.Cell(3, 3)->number);
   EXPECT_EQ(table.Cell(3, 4), nullptr);
   EXPECT_EQ(table.Cell(24, 0), nullptr);
   EXPECT_EQ(table.Cell(-1, 0), nullptr);
 
-  table.Set(3, 2, "1;5");
+  table.Set(3, 2, "1,5");
   EXPECT_EQ(table.Cell(3, 2)->text, Local("1.5"));
   EXPECT_EQ(table.Cell(3, 2)->number, 1.5);
+}
+
+// Only a point or a comma separates the fraction; any other character makes
+// the entry not a number (the charge then fails), and the text is kept as
+// written so that it goes back to the file unchanged.
+TEST_P(TariffTest, EntriesWithOtherCharactersAreNotNumbers) {
+  struct Case {
+    const char* text;
+    std::optional<double> number;
+  };
+  const Case cases[] = {
+      {"60", 60},      {"0.0915", 0.0915}, {"0,0915", 0.0915}, {"60.", 60},  {",5", 0.5},
+      {"-180", {}},    {"+60", {}},        {"1e308", {}},      {"1E3", {}},  {"0x10", {}},
+      {"", {}},        {" 60", {}},        {"60 ", {}},        {"6 0", {}},  {"1;5", {}},
+      {"1.5.3", {}},   {"1,5.3", {}},      {".", {}},          {"inf", {}},  {"nan", {}},
+      {"\t60", {}},   {"60\x01", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TariffTable table;
+    table.Append(0, c.text);
+    EXPECT_EQ(table.Cell(0, 0)->number, c.number);
+    if (!c.number && std::string_view(c.text).find_first_of(".,") == std::string_view::npos) {
+      EXPECT_EQ(table.Cell(0, 0)->text, c.text);
+    }
+  }
 }
 
 TEST_P(TariffTest, NormalizeFollowsAChangedSeparator) {

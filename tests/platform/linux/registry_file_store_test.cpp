@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "storage/atomic_file.h"
 #include "domain/settings.h"
@@ -138,6 +141,75 @@ TEST_F(RegistryFileStoreTest, GarbageReadsAsEmptyAndIsKeptAside) {
   ASSERT_EQ(DamagedCopies().size(), 1U);
   EXPECT_EQ(ReadFileBytes(DamagedCopies()[0].string()), garbage);
   EXPECT_EQ(ReadIntSetting(store, "WindowPosX", 0), 1);
+}
+
+// A file that cannot be read is never replaced by one holding only the new
+// values: the save moves it aside whole and says so.
+TEST_F(RegistryFileStoreTest, UnreadableFileIsMovedAsideBeforeASave) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"over 64 MiB", [](const std::string& path) {
+         std::ofstream(path, std::ios::binary) << kHeader << "\"WindowPosX\"=dword:00000064\n";
+         fs::resize_file(path, (64U << 20U) + 1);
+       }},
+      {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"no read permission", [](const std::string& path) {
+         std::ofstream(path, std::ios::binary) << kHeader << "\"WindowPosX\"=dword:00000064\n";
+         fs::permissions(path, fs::perms::none);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string_view(c.name) == "no read permission" && ::geteuid() == 0) continue;  // root reads all
+    fs::remove_all(storeDir_);
+    fs::create_directories(storeDir_);
+    c.make(path_);
+    struct stat before {};
+    ASSERT_EQ(::lstat(path_.c_str(), &before), 0);
+    RegistryFileStore store(path_);
+    std::vector<std::string> notices;
+    store.SetNoticeHandler([&](const std::string& notice) { notices.push_back(notice); });
+    EXPECT_EQ(ReadIntSetting(store, "WindowPosX", 80), 80);
+
+    EXPECT_TRUE(store.Apply({{"WindowPosY", StoredValue::Dword(7)}}));
+    const auto copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1U);
+    struct stat aside {};
+    ASSERT_EQ(::lstat(copies[0].c_str(), &aside), 0);
+    EXPECT_EQ(aside.st_ino, before.st_ino);  // the very file, untouched
+    EXPECT_EQ(aside.st_size, before.st_size);
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_NE(notices[0].find(copies[0].filename().string()), std::string::npos) << notices[0];
+    EXPECT_EQ(ReadIntSetting(store, "WindowPosY", 0), 7);
+    EXPECT_EQ(ParseRegistryExport(FileText()).entries.size(), 1U);
+  }
+}
+
+// Thousands of values load and save in one pass each: every value survives
+// a save in its place, repeats and letter case included.
+TEST_F(RegistryFileStoreTest, FiftyThousandValuesRoundTripInOrder) {
+  constexpr int kValues = 50000;
+  std::string text = kHeader;
+  for (int i = 0; i < kValues; ++i) {
+    text += "\"Value" + std::to_string(i) + "\"=dword:" + std::to_string(10000000 + i) + "\n";
+  }
+  text += "\"VALUE7\"=\"last one wins\"\n";
+  WriteFile(text);
+  RegistryFileStore store(path_);
+  EXPECT_EQ(ReadTextSetting(store, "value7", ""), "last one wins");
+  ASSERT_TRUE(store.Apply({{"Value3", std::nullopt}, {"Novi", StoredValue::Text("x")}}));
+
+  const RegistryExport saved = ParseRegistryExport(FileText());
+  EXPECT_TRUE(saved.badLines.empty());
+  ASSERT_EQ(saved.entries.size(), static_cast<std::size_t>(kValues));
+  EXPECT_EQ(saved.entries[3].name, "Value4");
+  EXPECT_EQ(saved.entries[6].value.text, "last one wins");
+  EXPECT_EQ(saved.entries[kValues - 2].name, "Value" + std::to_string(kValues - 1));
+  EXPECT_EQ(saved.entries[kValues - 2].value.dword, 0x10049999U);  // written as hex digits
+  EXPECT_EQ(saved.entries.back().name, "Novi");
 }
 
 TEST_F(RegistryFileStoreTest, FailedSaveIsReportedByApply) {
