@@ -28,8 +28,19 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr int kImpulseSeconds = 10;
-constexpr int kHiNet = 4;          // positions of the types the access number
-constexpr int kHiNetWeekend = 11;  // 0,77100000 gives on workdays and Sundays
+
+// A connection type the counter picks by the number an entry dials: its
+// position on workdays and on Sundays, and its names there.
+struct AccessType {
+  const char* number;
+  int workday;
+  int weekend;
+  const char* workdayName;
+  const char* weekendName;
+};
+constexpr AccessType kHiNetNumber{"0,77100000", 4, 11, "HiNet", "HiNet (vikend)"};
+constexpr AccessType kIsdnNumber{"0,77300000", 8, 8, "HiNet ISDN", "HiNet ISDN"};
+constexpr AccessType kIskonGoldNumber{"0,76210000", 10, 13, "Iskon Gold", "Iskon Gold (vikend)"};
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -78,10 +89,16 @@ struct Charge {
 
 // One tariff file: every type charges 10-second impulses of 0.5 all day.
 std::string ShortImpulseTariff() {
+  std::vector<std::string> names(35);
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = "Vrsta " + std::to_string(i + 1);
+  for (const AccessType& access : {kHiNetNumber, kIsdnNumber, kIskonGoldNumber}) {
+    names[static_cast<std::size_t>(access.workday)] = access.workdayName;
+    names[static_cast<std::size_t>(access.weekend)] = access.weekendName;
+  }
   std::vector<TariffFileType> types;
-  for (int i = 0; i < 35; ++i) {
+  for (const std::string& name : names) {
     TariffFileType type;
-    type.name = i == kHiNet ? "HiNet" : i == kHiNetWeekend ? "HiNet (vikend)" : "Vrsta " + std::to_string(i + 1);
+    type.name = name;
     type.lengths.fill(std::to_string(kImpulseSeconds));
     type.prices.fill("0.5");
     types.push_back(type);
@@ -180,12 +197,16 @@ class EndToEndTest : public ::testing::Test {
     return ReadTransferFile(TransferFilePath(DataDir())).value_or({}).records;
   }
 
-  int TypeIndexToday() const { return (IsSundayToday() ? kHiNetWeekend : kHiNet) + 1; }
-  const char* TypeNameToday() const { return IsSundayToday() ? "HiNet (vikend)" : "HiNet"; }
+  // The weekend type on Sundays; the day is the machine's, as the
+  // counter's clock cannot be set.
+  static const char* TypeNameToday(const AccessType& access = kHiNetNumber) {
+    return IsSundayToday() ? access.weekendName : access.workdayName;
+  }
 
-  Charge ChargeOf(DateTime start, DateTime end) const {
+  Charge ChargeOf(DateTime start, DateTime end, const AccessType& access = kHiNetNumber) const {
+    const int index = (IsSundayToday() ? access.weekend : access.workday) + 1;
     const auto run = testing::RunCli({"charge", "--tariff", Path("data/default35.trf"), "--type-index",
-                                      std::to_string(TypeIndexToday()), "--start", Iso(start), "--end", Iso(end)});
+                                      std::to_string(index), "--start", Iso(start), "--end", Iso(end)});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return {static_cast<int>(Field(run.out, "impulses").value_or(-1)), Field(run.out, "cost").value_or(-1)};
   }
@@ -193,9 +214,11 @@ class EndToEndTest : public ::testing::Test {
   // A record holds the charge of the counter's last tick before the end,
   // at most a second earlier: the same as for its start and end unless an
   // impulse began in between.
-  void ExpectChargedAsTheCliCharges(const LogRecord& record) const {
-    Charge charge = ChargeOf(record.start, record.end);
-    if (charge.impulses != record.impulses) charge = ChargeOf(record.start, record.end - 1.0 / kSecondsPerDay);
+  void ExpectChargedAsTheCliCharges(const LogRecord& record, const AccessType& access = kHiNetNumber) const {
+    Charge charge = ChargeOf(record.start, record.end, access);
+    if (charge.impulses != record.impulses) {
+      charge = ChargeOf(record.start, record.end - 1.0 / kSecondsPerDay, access);
+    }
     EXPECT_EQ(record.impulses, charge.impulses);
     EXPECT_NEAR(record.cost, charge.cost, 1e-9);
   }
@@ -320,6 +343,84 @@ TEST_F(EndToEndTest, HangUpAtImpulseEndEndsTheCallInTheImpulsesLastSeconds) {
   EXPECT_GE(intoImpulse, kImpulseSeconds - 4.5);
   EXPECT_EQ(call.impulses, ChargeOf(call.start, call.end).impulses);
   ExpectChargedAsTheCliCharges(call);
+}
+
+// A busy line is never counted; a call that loses its carrier is counted
+// up to the loss and logged once.
+TEST_F(EndToEndTest, ABusyLineIsNotLoggedAndADroppedCallIsLoggedOnce) {
+  Scenario(std::string(kPeer) +
+           "wait 2\ndial provider\nwait 3\nbusy provider\nwait 2\n"
+           "dial provider\nwait 1\nauth provider\nwait 1\nup provider rx 4000 tx 400\nwait 12\n"
+           "drop provider\nwait 3\n");
+  StartCounter();
+  Play();
+  ASSERT_EQ(player_->Wait(60s), 0);
+  ASSERT_TRUE(WaitUntil(10s, [&] { return !Log().empty() && !Counting(); }));
+  EXPECT_EQ(counter_->Terminate(10s), 0);
+  const auto log = Log();
+  const auto transfers = Transfers();
+  ASSERT_EQ(log.size(), 1U);
+  ASSERT_EQ(transfers.size(), 1U);
+  const double seconds = (log[0].end - log[0].start) * kSecondsPerDay;
+  EXPECT_GT(seconds, 15 + 12);
+  EXPECT_LT(seconds, 15 + 18);
+  ExpectChargedAsTheCliCharges(log[0]);
+  // The counters stop with the carrier; the counter read them a moment
+  // before.
+  const std::optional<SimulatedEnd> end = EndOf(Events(), "provider");
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->reason, "busy");  // the first end of the peer
+  EXPECT_GT(transfers[0].received, 4000U * 9);
+  EXPECT_LE(transfers[0].received, 4000U * 14);
+}
+
+// An ISDN call at 64000 bit/s whose second channel joins for a while: the
+// log holds both channels' impulses, and the speed the link ran at.
+TEST_F(EndToEndTest, AnIsdnSecondChannelIsChargedBesideTheCall) {
+  Scenario("peer isdn number 0,77300000 speed 64000 multilink\n"
+           "wait 2\ndial isdn\nwait 1\nauth isdn\nwait 1\nup isdn rx 7000\nwait 3\n"
+           "join isdn\nwait 12\nleave isdn\nwait 3\nhangup isdn\n");
+  StartCounter();
+  Play();
+  ASSERT_EQ(player_->Wait(60s), 0);
+  ASSERT_TRUE(WaitUntil(10s, [&] { return !Log().empty() && !Counting(); }));
+  EXPECT_EQ(counter_->Terminate(10s), 0);
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 1U);
+  EXPECT_EQ(log[0].NameUtf8(), TypeNameToday(kIsdnNumber));
+  // About 12 s of the second channel, counted from its join without a
+  // set-up allowance: one or two of its own 10-second impulses.
+  const int mainChannel = ChargeOf(log[0].start, log[0].end, kIsdnNumber).impulses;
+  EXPECT_GE(log[0].impulses - mainChannel, 1);
+  EXPECT_LE(log[0].impulses - mainChannel, 2);
+  ASSERT_EQ(Transfers().size(), 1U);
+  EXPECT_EQ(Transfers()[0].speed, 64000U);
+}
+
+// A demand pppd waiting for traffic is not a call; its call is counted from
+// dialing to the release of the modem, and pppd waiting again is not.
+TEST_F(EndToEndTest, ADemandPeerIsCountedOnlyWhileItsCallIsUp) {
+  Scenario("peer ondemand number 0,76210000 demand\n"
+           "start ondemand\nwait 4\ndial ondemand\nwait 1\nauth ondemand\nwait 2\n"
+           "up ondemand rx 3000\nwait 10\nhangup ondemand\nwait 4\nstop ondemand\n");
+  StartCounter();
+  Play();
+  ASSERT_TRUE(WaitUntil(30s, [&] { return Counting(); }));
+  ASSERT_EQ(player_->Wait(60s), 0);
+  ASSERT_TRUE(WaitUntil(10s, [&] { return !Log().empty() && !Counting(); }));
+  EXPECT_EQ(counter_->Terminate(10s), 0);
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 1U);
+  EXPECT_EQ(log[0].NameUtf8(), TypeNameToday(kIskonGoldNumber));
+  const double seconds = (log[0].end - log[0].start) * kSecondsPerDay;
+  EXPECT_GT(seconds, 15 + 12);
+  EXPECT_LT(seconds, 15 + 17);
+  ExpectChargedAsTheCliCharges(log[0], kIskonGoldNumber);
+  // The traffic began after the counter saw the call, so the call's bytes
+  // are all the interface carried.
+  const std::optional<SimulatedEnd> end = EndOf(Events(), "ondemand");
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(Transfers().at(0).received, end->rx);
 }
 
 }  // namespace
