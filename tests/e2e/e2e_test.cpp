@@ -311,6 +311,28 @@ TEST_F(EndToEndTest, ACallOfAKilledCounterIsLoggedOnceAtTheNextStart) {
   EXPECT_EQ(transfers[0].start, log[0].start);
 }
 
+// The counter is killed and restarted while the call goes on. Today the
+// restart logs the journal's part and then counts the same pppd again from
+// its own start, so the two records overlap and the overlap is charged
+// twice. Disabled until the journal recovery resumes a call still up.
+TEST_F(EndToEndTest, DISABLED_ACallStillUpAcrossARestartIsNotChargedTwice) {
+  Scenario(std::string(kPeer) +
+           "wait 2\ndial provider\nwait 1\nauth provider\nwait 1\nup provider rx 1000\nwait 30\n"
+           "hangup provider\n");
+  StartCounter();
+  Play();
+  ASSERT_TRUE(WaitUntil(30s, [&] { return Counting(); }));
+  std::this_thread::sleep_for(12s);
+  counter_->Kill();
+  StartCounter();
+  ASSERT_EQ(player_->Wait(60s), 0);
+  ASSERT_TRUE(WaitUntil(10s, [&] { return !Log().empty() && !Counting(); }));
+  EXPECT_EQ(counter_->Terminate(10s), 0);
+  const auto log = Log();
+  ASSERT_FALSE(log.empty());
+  for (std::size_t i = 1; i < log.size(); ++i) EXPECT_LE(log[i - 1].end, log[i].start) << "records overlap";
+}
+
 // "Prekini vezu na kraju impulsa", chosen from the menu while counting,
 // hangs up through TARIMETAR_HANGUP_CMD: the simulated pppd ends within
 // the last seconds of an impulse, and the next impulse is never charged.
