@@ -9,7 +9,7 @@ namespace tarimetar::sim {
 
 namespace fs = std::filesystem;
 
-std::string PeerFileText(const PeerSpec& peer) {
+std::string PeerFileText(const PeerDefinition& peer) {
   std::string text = "# dial-up peer of the simulated system\n";
   text += "connect \"/usr/sbin/chat -v -r " + FakeRoot::ReportFile(peer.name) + " -f /etc/chatscripts/" +
           peer.name + " -T " + peer.number + "\"\n";
@@ -28,7 +28,7 @@ std::string ChatScriptText() {
          "CONNECT ''\n";
 }
 
-bool FakeRoot::Prepare(const std::vector<PeerSpec>& peers, std::string& error) const {
+bool FakeRoot::Prepare(const std::vector<PeerDefinition>& peers, std::string& error) const {
   for (const char* directory : {"/proc", "/run/lock", "/sys/class/net", "/var/log", "/etc/chatscripts"}) {
     std::error_code failed;
     fs::create_directories(root_ + directory, failed);
@@ -39,7 +39,7 @@ bool FakeRoot::Prepare(const std::vector<PeerSpec>& peers, std::string& error) c
   }
   bool written = Write("/etc/ppp/options", "lock\n") && Write("/usr/sbin/pppd", "") &&
                  Write("/usr/sbin/chat", "") && Write(ControlDirectory() + "/.keep", "");
-  for (const PeerSpec& peer : peers) {
+  for (const PeerDefinition& peer : peers) {
     written = written && Write("/etc/ppp/peers/" + peer.name, PeerFileText(peer)) &&
               Write("/etc/chatscripts/" + peer.name, ChatScriptText()) && Write("/dev/" + peer.device, "");
   }
@@ -52,7 +52,8 @@ bool FakeRoot::Write(const std::string& path, const std::string& text) const {
   std::error_code failed;
   fs::create_directories(file.parent_path(), failed);
   // Hidden, so that no reader of the directory takes it for an entry.
-  const fs::path temporary = file.parent_path() / ("." + file.filename().string() + ".new" + std::to_string(::getpid()));
+  const fs::path temporary =
+      file.parent_path() / ("." + file.filename().string() + ".new" + std::to_string(::getpid()));
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << text;

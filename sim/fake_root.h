@@ -20,7 +20,7 @@ class FakeRoot {
   // The directories, /etc/ppp/options, the pppd program, one peers file,
   // chat script and modem device per peer. False with a message when a file
   // cannot be written.
-  bool Prepare(const std::vector<PeerSpec>& peers, std::string& error) const;
+  bool Prepare(const std::vector<PeerDefinition>& peers, std::string& error) const;
 
   // Replaces a file at once (a reader never sees it half written).
   bool Write(const std::string& path, const std::string& text) const;
@@ -49,7 +49,7 @@ class FakeRoot {
 };
 
 // The peers file and the chat script the simulator writes for a peer.
-std::string PeerFileText(const PeerSpec& peer);
+std::string PeerFileText(const PeerDefinition& peer);
 std::string ChatScriptText();
 
 }  // namespace tarimetar::sim

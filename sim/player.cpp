@@ -45,7 +45,7 @@ Player::Player(const FakeRoot& root, const Scenario& scenario, PlayerOptions opt
       // Fake pids of their own range per player, far from the low pids a
       // test system writes by hand.
       nextPid_(20000 + static_cast<int>(::getpid() % 1000) * 40) {
-  for (const PeerSpec& spec : scenario.peers) peers_.push_back({&spec, std::nullopt});
+  for (const PeerDefinition& definition : scenario.peers) peers_.push_back({&definition, std::nullopt});
   lastSlice_ = lastCounterWrite_ = Clock::now();
 }
 
@@ -74,7 +74,7 @@ void Player::Run(const Step& step) {
   if (step.action == Action::Wait) return Wait(step.seconds);
   PeerState& peer = *Find(step.peer);
   Link* link = peer.link ? &*peer.link : nullptr;
-  const bool demand = peer.spec->demand;
+  const bool demand = peer.definition->demand;
   const bool dialing = link != nullptr && link->chat != 0;
   switch (step.action) {
     case Action::Dial:
@@ -117,13 +117,13 @@ void Player::Run(const Step& step) {
 }
 
 void Player::Dial(PeerState& peer) {
-  if (!peer.spec->demand) {
+  if (!peer.definition->demand) {
     peer.link = Link{};
     peer.link->pppd = NewPid();
-    Check(root_.Process(peer.link->pppd, 1, {"/usr/sbin/pppd", "call", peer.spec->name}));
+    Check(root_.Process(peer.link->pppd, 1, {"/usr/sbin/pppd", "call", peer.definition->name}));
   }
   Link& link = *peer.link;
-  Check(root_.Write(FakeRoot::ReportFile(peer.spec->name), ""));
+  Check(root_.Write(FakeRoot::ReportFile(peer.definition->name), ""));
   Check(root_.Write(LockFile(peer), LockText(link.pppd)));
   link.locked = true;
   StartChat(peer);
@@ -133,8 +133,9 @@ void Player::Dial(PeerState& peer) {
 void Player::Auth(PeerState& peer) {
   Link& link = *peer.link;
   EndChat(link);
-  Check(root_.Write(FakeRoot::ReportFile(peer.spec->name), "CONNECT " + std::to_string(peer.spec->speed) + "\n"));
-  if (!peer.spec->demand) MakeInterface(peer, FreeInterface(), false);
+  const std::string answer = "CONNECT " + std::to_string(peer.definition->speed) + "\n";
+  Check(root_.Write(FakeRoot::ReportFile(peer.definition->name), answer));
+  if (!peer.definition->demand) MakeInterface(peer, FreeInterface(), false);
   Event("auth", peer, "interface=" + link.interface);
 }
 
@@ -150,8 +151,8 @@ void Player::Up(PeerState& peer, const Step& step) {
 }
 
 void Player::Busy(PeerState& peer) {
-  Check(root_.Write(FakeRoot::ReportFile(peer.spec->name), "BUSY\n"));
-  if (peer.spec->demand) {
+  Check(root_.Write(FakeRoot::ReportFile(peer.definition->name), "BUSY\n"));
+  if (peer.definition->demand) {
     peer.link->endReason = "busy";
     ReleaseCall(peer);
     return;
@@ -162,7 +163,7 @@ void Player::Busy(PeerState& peer) {
 void Player::Join(PeerState& peer) {
   Link& link = *peer.link;
   link.joined = NewPid();
-  Check(root_.Process(link.joined, 1, {"/usr/sbin/pppd", "call", peer.spec->name}));
+  Check(root_.Process(link.joined, 1, {"/usr/sbin/pppd", "call", peer.definition->name}));
   Event("join", peer, "pid=" + std::to_string(link.joined));
 }
 
@@ -177,7 +178,7 @@ void Player::Leave(PeerState& peer) {
 void Player::StartDemand(PeerState& peer) {
   peer.link = Link{};
   peer.link->pppd = NewPid();
-  Check(root_.Process(peer.link->pppd, 1, {"/usr/sbin/pppd", "call", peer.spec->name}));
+  Check(root_.Process(peer.link->pppd, 1, {"/usr/sbin/pppd", "call", peer.definition->name}));
   MakeInterface(peer, FreeInterface(), true);
   peer.link->up = true;
   Event("waiting", peer, "pid=" + std::to_string(peer.link->pppd) + " interface=" + peer.link->interface);
@@ -216,7 +217,7 @@ void Player::End(PeerState& peer, const std::string& reason) {
   if (!link.interface.empty()) WriteCounters(link);
   EndChat(link);
   if (link.joined != 0) root_.EndProcess(link.joined);
-  RemoveInterface(link, peer.spec->name);
+  RemoveInterface(link, peer.definition->name);
   if (link.locked) root_.Remove(LockFile(peer));
   root_.EndProcess(link.pppd);
   Event("ended", peer, "reason=" + reason + " rx=" + std::to_string(Whole(link.rx)) +
@@ -252,7 +253,7 @@ void Player::Slice() {
     link.tx += static_cast<double>(link.txRate) * options_.scale * passed;
     if (write && (link.rxRate != 0 || link.txRate != 0)) WriteCounters(link);
     if (link.endsAt && now >= *link.endsAt) {
-      if (peer.spec->demand && link.endReason != "request") {
+      if (peer.definition->demand && link.endReason != "request") {
         ReleaseCall(peer);
       } else {
         End(peer, link.endReason);
@@ -276,7 +277,7 @@ bool Player::AnyCallCounted() const {
 // after poff (a demand pppd too), with the usual linger.
 void Player::ServeHangupRequests() {
   for (PeerState& peer : peers_) {
-    const std::string request = FakeRoot::HangupRequest(peer.spec->name);
+    const std::string request = FakeRoot::HangupRequest(peer.definition->name);
     if (!root_.Exists(request)) continue;
     root_.Remove(request);
     if (!peer.link) continue;
@@ -313,7 +314,7 @@ void Player::MakeInterface(PeerState& peer, const std::string& name, bool up) {
   Check(root_.InterfaceCounters(name, 0, 0));
   Check(root_.InterfaceFlags(name, up));
   Check(root_.Write("/run/" + name + ".ip", "10.64.64." + std::to_string(unit % 250 + 1) + "\n"));
-  Check(root_.Write("/run/ppp-" + peer.spec->name + ".pid", pid + "\n" + name + "\n"));
+  Check(root_.Write("/run/ppp-" + peer.definition->name + ".pid", pid + "\n" + name + "\n"));
   Check(root_.Write("/run/" + name + ".pid", pid + "\n"));
 }
 
@@ -329,8 +330,8 @@ void Player::StartChat(PeerState& peer) {
   Link& link = *peer.link;
   link.chat = NewPid();
   Check(root_.Process(link.chat, link.pppd,
-                      {"/usr/sbin/chat", "-v", "-r", FakeRoot::ReportFile(peer.spec->name), "-f",
-                       "/etc/chatscripts/" + peer.spec->name, "-T", peer.spec->number}));
+                      {"/usr/sbin/chat", "-v", "-r", FakeRoot::ReportFile(peer.definition->name), "-f",
+                       "/etc/chatscripts/" + peer.definition->name, "-T", peer.definition->number}));
 }
 
 void Player::EndChat(Link& link) {
@@ -340,7 +341,7 @@ void Player::EndChat(Link& link) {
 }
 
 void Player::Event(const char* what, const PeerState& peer, const std::string& extra) {
-  events_ << EpochSeconds() << ' ' << what << ' ' << peer.spec->name;
+  events_ << EpochSeconds() << ' ' << what << ' ' << peer.definition->name;
   if (!extra.empty()) events_ << ' ' << extra;
   events_ << std::endl;
 }
@@ -358,7 +359,7 @@ void Player::Check(bool written) {
 
 Player::PeerState* Player::Find(const std::string& name) {
   for (PeerState& peer : peers_) {
-    if (peer.spec->name == name) return &peer;
+    if (peer.definition->name == name) return &peer;
   }
   return &peers_.front();  // the parser admits only defined peers
 }

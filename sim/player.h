@@ -67,7 +67,7 @@ class Player {
     std::string endReason;
   };
   struct PeerState {
-    const PeerSpec* spec = nullptr;
+    const PeerDefinition* definition = nullptr;
     std::optional<Link> link;
   };
 
@@ -97,7 +97,7 @@ class Player {
   std::string FreeInterface() const;
   void MakeInterface(PeerState& peer, const std::string& name, bool up);
   void RemoveInterface(const Link& link, const std::string& peer);
-  std::string LockFile(const PeerState& peer) const { return "/run/lock/LCK.." + peer.spec->device; }
+  std::string LockFile(const PeerState& peer) const { return "/run/lock/LCK.." + peer.definition->device; }
   void StartChat(PeerState& peer);
   void EndChat(Link& link);
   void Event(const char* what, const PeerState& peer, const std::string& extra = {});

@@ -95,7 +95,7 @@ class Parser {
 
   void Peer(int line, const std::vector<std::string_view>& words) {
     if (words.size() < 4 || words[2] != "number") return Fail(line, "expected: peer NAME number DIGITS ...");
-    PeerSpec peer;
+    PeerDefinition peer;
     peer.name = std::string(words[1]);
     if (!IsPeerName(peer.name)) return Fail(line, "not a peer name: " + peer.name);
     if (FindPeer(peer.name) != nullptr) return Fail(line, "peer defined twice: " + peer.name);
@@ -130,7 +130,7 @@ class Parser {
 
   void PeerStep(int line, Action action, const std::vector<std::string_view>& words) {
     if (words.size() < 2) return Fail(line, "expected a peer name after " + std::string(words[0]));
-    const PeerSpec* peer = FindPeer(words[1]);
+    const PeerDefinition* peer = FindPeer(words[1]);
     if (peer == nullptr) return Fail(line, "no such peer: " + std::string(words[1]));
     Step step{action, peer->name, 0, 0, 0, line};
     if (action == Action::Up) {
@@ -160,9 +160,10 @@ class Parser {
     return true;
   }
 
-  const PeerSpec* FindPeer(std::string_view name) const {
+  const PeerDefinition* FindPeer(std::string_view name) const {
     const auto& peers = result_.scenario.peers;
-    const auto found = std::find_if(peers.begin(), peers.end(), [&](const PeerSpec& p) { return p.name == name; });
+    const auto found =
+        std::find_if(peers.begin(), peers.end(), [&](const PeerDefinition& p) { return p.name == name; });
     return found != peers.end() ? &*found : nullptr;
   }
 

@@ -9,7 +9,7 @@
 // played into it, one per line of a small text format (docs/SIMULATOR.md).
 namespace tarimetar::sim {
 
-struct PeerSpec {
+struct PeerDefinition {
   std::string name;
   std::string number;           // what chat dials (digits, ',', '*', '#')
   std::string device;           // tty base name; ttyS<position> when not given
@@ -42,7 +42,7 @@ struct Step {
 };
 
 struct Scenario {
-  std::vector<PeerSpec> peers;
+  std::vector<PeerDefinition> peers;
   std::vector<Step> steps;
 };
 

@@ -52,7 +52,7 @@ class PlayerTest : public ::testing::Test {
 
   std::string PeerLines() const {
     std::string lines;
-    for (const PeerSpec& p : scenario_.peers) {
+    for (const PeerDefinition& p : scenario_.peers) {
       lines += "peer " + p.name + " number " + p.number + (p.demand ? " demand" : "") +
                (p.multilink ? " multilink" : "") + "\n";
     }
