@@ -8,7 +8,7 @@ PACKAGES="build-essential g++ cmake ninja-build pkg-config git ccache
   libxcb1-dev libxcb-ewmh-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-svg-dev
-  xvfb xauth x11-utils tzdata poppler-utils
+  xvfb xauth x11-utils xdotool tzdata poppler-utils
   dpkg-dev lintian appstream desktop-file-utils debootstrap
   clang libclang-rt-14-dev"
 
