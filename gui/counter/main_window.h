@@ -105,6 +105,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   void Render(const CounterViewState& state) override;
   void BringToFront() override;
   void ShowMainWindow() override;
+  void ShowTrayMessage(const std::string& title, const std::string& text) override;
   void renderStatusLine(const std::string& text);
   void renderCommands(const CounterViewState& state);
   void renderTray(const CounterViewState& state);

@@ -118,6 +118,12 @@ void TfrmTarimetar::BringToFront() {
 
 void TfrmTarimetar::ShowMainWindow() { openMainWindow(); }
 
+void TfrmTarimetar::ShowTrayMessage(const std::string& title, const std::string& text) {
+  if (tray_ != nullptr && tray_->isVisible()) {
+    tray_->showMessage(ToQString(title), ToQString(text), QSystemTrayIcon::Warning);
+  }
+}
+
 QAction* TfrmTarimetar::action(const char* name) const {
   return findChild<QAction*>(QString::fromLatin1(name));
 }
