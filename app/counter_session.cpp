@@ -144,11 +144,11 @@ void CounterSession::ShowLoggerStatus(const LoggerStatus& status) {
     view_.ShowTrayMessage(title, texts.GetLangText("IDS_ALL_LOGGED", "Sve veze su upisane u datoteku"));
     return;
   }
-  std::string text = texts.GetLangText("IDS_NOT_LOGGED", "Veze koje čekaju upis u datoteku:") + " " +
-                     std::to_string(status.unlogged);
-  if (!status.lastError.empty()) text += " (" + status.lastError + ")";
+  // The status line is narrow: the reason goes only into the message.
+  const std::string text = texts.GetLangText("IDS_NOT_LOGGED", "Veze koje čekaju upis u datoteku:") + " " +
+                           std::to_string(status.unlogged);
   view_.SetStatusNotice(text);
-  view_.ShowTrayMessage(title, text);
+  view_.ShowTrayMessage(title, status.lastError.empty() ? text : text + "\n" + status.lastError);
 }
 
 void CounterSession::RecoverJournal() {

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,6 +140,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   bool markedVisible_ = false;
   bool aboutOpen_ = false;
   QSystemTrayIcon* tray_ = nullptr;
+  std::vector<std::pair<QString, QString>> pendingTrayMessages_;  // title, text
   QMenu* trayMenu_ = nullptr;
   QString trayIconName_;
   QHash<QString, QIcon> trayIcons_;  // by name, as shown so far

@@ -6,7 +6,8 @@
 #   - concurrent append and read in two processes (CONCURRENT_ROUNDS),
 #   - every fuzz target for FUZZ_RUNS executions (clang and libFuzzer).
 # Usage: tests/reliability/run-campaign.sh [KILL_TRIALS] [DISKFULL_TRIALS]
-#        [CONCURRENT_ROUNDS] [FUZZ_RUNS]      (defaults 50 10 20 100000)
+#        [CONCURRENT_ROUNDS] [FUZZ_RUNS]      (defaults 50 10 20 100000;
+#        FUZZ_RUNS 0 leaves the fuzzers out)
 # Builds build/debug first; prints the figures at the end and exits non-zero
 # when any part failed.
 set -u
@@ -21,16 +22,19 @@ trap 'rm -rf "$out"' EXIT
 failed=0
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null || exit 1
-cmake --build "$build" -j 2 --target test_reliability_campaign test_connection_logging || exit 1
+cmake --build "$build" -j 2 --target test_reliability_campaign test_connection_logging tarimetar tarimetar-cli \
+  || exit 1
 
 echo "== kill -9 and full disk: $kills trials of each kill kind, $diskfull disk-full trials"
-TM_KILL_TRIALS=$kills TM_DISKFULL_TRIALS=$diskfull \
-  ctest --test-dir "$build" -R '^test_reliability_campaign$' --timeout 100000 -V >"$out/campaign" 2>&1 \
-  || failed=1
-grep -E 'campaign:|SKIPPED|FAILED' "$out/campaign" | sed 's/^[0-9]*: //'
+# Run directly: CTest would stop it after the short run's time limit.
+TM_KILL_TRIALS=$kills TM_DISKFULL_TRIALS=$diskfull LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=Europe/Zagreb \
+  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+  TARIMETAR_PROGRAM="$build/bin/tarimetar" TARIMETAR_CLI="$build/bin/tarimetar-cli" \
+  "$build/bin/test_reliability_campaign" >"$out/campaign" 2>&1 || failed=1
+grep -E 'campaign:|SKIPPED|FAILED|Failure' "$out/campaign"
 
 echo "== concurrent append and read: $rounds rounds of 100 appends"
-if "$build/tests/app/test_connection_logging" --gtest_brief=1 --gtest_repeat="$rounds" \
+if "$build/bin/test_connection_logging" --gtest_brief=1 --gtest_repeat="$rounds" \
   --gtest_filter='*AReaderNeverSeesATornRecordWhileAnotherProcessAppends' >"$out/concurrent" 2>&1; then
   echo "campaign: concurrent append/read: rounds $rounds, torn or inconsistent reads 0"
 else
@@ -39,6 +43,7 @@ else
   tail -20 "$out/concurrent"
 fi
 
+if [ "$fuzzruns" -eq 0 ]; then exit $failed; fi
 echo "== fuzzers: $fuzzruns executions each"
 if "$root/fuzz/run.sh" "$fuzzruns" >"$out/fuzz" 2>&1; then
   awk '/^== /{target=$2} /^Done [0-9]+ runs/{print "campaign: fuzz " target ": executions " $2 ", crashes 0"}' \
