@@ -88,9 +88,9 @@ TEST_F(CounterSessionTest, AConnectionThatCannotBeLoggedIsToldAndLoggedLater) {
   session.StartStop();
   Tick();
   session.StartStop();
-  EXPECT_EQ(session.view().State().statusLine, "Veze koje čekaju upis u datoteku: 1");
+  EXPECT_EQ(session.view().State().statusLine, "Nezapisanih veza: 1");
   ASSERT_EQ(window.trayMessages.size(), 1u);
-  EXPECT_EQ(window.trayMessages[0].rfind("Veze koje čekaju upis u datoteku: 1\ncannot open ", 0), 0u)
+  EXPECT_EQ(window.trayMessages[0].rfind("Nezapisanih veza: 1\ncannot open ", 0), 0u)
       << window.trayMessages[0];
 
   ASSERT_EQ(::rmdir(dir.File("veza.dat").c_str()), 0);

@@ -218,10 +218,18 @@ TEST_F(Campaign, FullDisk) {
   if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0) {
     GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
   }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{mount};
   const int trials = EnvNumber("TM_DISKFULL_TRIALS", 1);
   Figures figures;
   for (int i = 0; i < trials; ++i) {
-    const std::size_t before = Logged(mount);
+    // Fresh files: an append that fits the last allocated page of a log
+    // would succeed on a full disk.
+    std::remove(LogFilePath(mount).c_str());
+    std::remove(TransferFilePath(mount).c_str());
+    const std::size_t before = 0;
     LinkUp(5000 + i);
     const pid_t counter = StartCounter(mount);
     ASSERT_TRUE(WaitUntil([&] { return ConnectionJournal(mount).Exists(); }));
@@ -244,7 +252,6 @@ TEST_F(Campaign, FullDisk) {
     Check(mount, before, figures);
   }
   Report("full disk, then kill -9", figures);
-  ::umount2(mount.c_str(), MNT_DETACH);
 }
 
 }  // namespace
