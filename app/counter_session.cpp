@@ -145,7 +145,7 @@ void CounterSession::ShowLoggerStatus(const LoggerStatus& status) {
     return;
   }
   // The status line is narrow: the reason goes only into the message.
-  const std::string text = texts.GetLangText("IDS_NOT_LOGGED", "Veze koje čekaju upis u datoteku:") + " " +
+  const std::string text = texts.GetLangText("IDS_NOT_LOGGED", "Nezapisanih veza:") + " " +
                            std::to_string(status.unlogged);
   view_.SetStatusNotice(text);
   view_.ShowTrayMessage(title, status.lastError.empty() ? text : text + "\n" + status.lastError);
