@@ -1,5 +1,6 @@
 #include "app/connection_logging.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tarimetar {
@@ -7,6 +8,13 @@ namespace {
 
 constexpr std::uint32_t kJournalIntervalMs = 10000;
 constexpr std::uint32_t kNoSpeed = 9600;
+
+// Whether the journal holds (a tick of) this connection, not an earlier one
+// whose journal could not be removed.
+bool HoldsConnection(const ConnectionJournal& journal, const JournalEntry& entry) {
+  const Result<JournalEntry> held = journal.Read();
+  return held && ConnectionId(held->log.start) == ConnectionId(entry.log.start);
+}
 
 }  // namespace
 
@@ -26,52 +34,128 @@ FileConnectionLogger::FileConnectionLogger(std::string dataDir, const CounterSet
       journal_(dataDir_) {}
 
 void FileConnectionLogger::LogConnection(const FinishedConnection& connection) {
-  LogUnloggedJournal();  // an earlier connection first, to keep the order
+  FlushPending();  // the earlier connections first, to keep the order
   if (!WantsConnectionLogged()) {
-    DropJournal();
+    RemoveInProgressJournal();
     return;
   }
   const LogRecord log = MakeLogRecord(connection);
-  const TransferRecord transfer = MakeTransferRecord(log.start);
-  if (AppendBoth(log, transfer, false)) {
-    DropJournal();
+  const JournalEntry entry{log, MakeTransferRecord(log.start)};
+  if (pending_.empty() && AppendBoth(entry, false)) {
+    RemoveInProgressJournal();
     return;
   }
-  // The finished connection, not its last tick, is kept for a later attempt
-  // (the next connection or the next start).
-  if (!unloggedInJournal_) unloggedInJournal_ = journal_.Write({log, transfer}).ok();
+  KeepUnlogged(entry, journal_.Exists() ? &journal_ : nullptr);
+  journal_ = ConnectionJournal(dataDir_);
   journalWritten_ = false;
+  Notify();
 }
 
 void FileConnectionLogger::UpdateJournal(const FinishedConnection& soFar) {
   const std::uint32_t now = ports_.clock.TickCount();
   if (journalWritten_ && now - lastJournalTick_ < kJournalIntervalMs) return;
-  if (!LogUnloggedJournal()) {
-    // The journal keeps the connection that could not be logged; it is
-    // tried again after the interval.
-    journalWritten_ = true;
-    lastJournalTick_ = now;
-    return;
-  }
+  RetryUnlogged();
   const LogRecord log = MakeLogRecord(soFar);
-  if (journal_.Write({log, MakeTransferRecord(log.start)})) {
-    journalWritten_ = true;
-    lastJournalTick_ = now;
-  }
+  // Tried again after the interval when the journal cannot be written.
+  journal_.Write({log, MakeTransferRecord(log.start)});
+  journalWritten_ = true;
+  lastJournalTick_ = now;
 }
 
 bool FileConnectionLogger::RecoverJournal() {
-  const Result<JournalEntry> entry = journal_.Read();
-  if (!entry) {
-    journal_.Remove();  // nothing, or not a whole entry
-    return false;
+  std::vector<std::string> setAside;
+  std::vector<ConnectionJournal> found;
+  for (const NumberedJournal& numbered : UnloggedJournals(dataDir_)) {
+    found.push_back(ConnectionJournal::AtPath(numbered.path));
   }
-  if (!WantsConnectionLogged()) {
-    journal_.Remove();
-    return false;
+  found.push_back(journal_);
+  bool recovered = false;
+  for (ConnectionJournal& journal : found) {
+    const Result<JournalEntry> entry = journal.Read();
+    if (!entry) {
+      if (entry.error().code == StorageErrorCode::NotFound) continue;
+      lastError_ = entry.error().message;
+      const Result<std::string> kept = journal.SetAside();
+      setAside.push_back(kept ? *kept : journal.Path());
+      continue;
+    }
+    // The user was asked about a numbered one when its connection ended.
+    const bool inProgress = journal.Path() == journal_.Path();
+    if (inProgress && !WantsConnectionLogged()) {
+      journal.Remove();
+      continue;
+    }
+    recovered = true;
+    if (pending_.empty() && AppendBoth(*entry, true)) {
+      journal.Remove();
+      continue;
+    }
+    if (inProgress) {
+      KeepUnlogged(*entry, &journal);  // the next connection's journal must not overwrite it
+    } else {
+      pending_.push_back({*entry, journal.Path()});
+    }
   }
-  if (AppendBoth(entry->log, entry->transfer, true)) journal_.Remove();
-  return true;
+  if (!pending_.empty() || !setAside.empty()) Notify(std::move(setAside));
+  return recovered;
+}
+
+bool FileConnectionLogger::RetryUnlogged() {
+  if (pending_.empty()) return true;
+  const std::size_t before = pending_.size();
+  const bool done = FlushPending();
+  if (pending_.size() != before) Notify();
+  return done;
+}
+
+bool FileConnectionLogger::FlushPending() {
+  while (!pending_.empty()) {
+    Pending& first = pending_.front();
+    if (!AppendBoth(first.entry, true)) break;
+    if (!first.journal.empty()) ConnectionJournal::AtPath(first.journal).Remove();
+    pending_.pop_front();
+  }
+  // What is still only in memory gets its journal as soon as one can be
+  // written.
+  for (Pending& waiting : pending_) {
+    if (!waiting.journal.empty()) continue;
+    ConnectionJournal journal = ConnectionJournal::AtPath(UnloggedJournalPath(dataDir_, NextJournalNumber()));
+    if (journal.Write(waiting.entry)) waiting.journal = journal.Path();
+  }
+  return pending_.empty();
+}
+
+void FileConnectionLogger::KeepUnlogged(const JournalEntry& entry, ConnectionJournal* existing) {
+  ConnectionJournal numbered = ConnectionJournal::AtPath(UnloggedJournalPath(dataDir_, NextJournalNumber()));
+  std::string kept;
+  if (numbered.Write(entry)) {
+    kept = numbered.Path();
+    if (existing != nullptr) existing->Remove();
+  } else if (existing != nullptr && HoldsConnection(*existing, entry) && existing->MoveTo(numbered.Path())) {
+    // A full disk: the journal of the connection's last recorded tick is
+    // kept under the new name; memory holds the finished connection.
+    kept = numbered.Path();
+  }
+  pending_.push_back({entry, kept});
+}
+
+// Numbers only grow while the program runs, so a journal whose file has
+// vanished does not lend its number to a later connection.
+unsigned FileConnectionLogger::NextJournalNumber() {
+  for (const NumberedJournal& journal : UnloggedJournals(dataDir_)) {
+    lastJournalNumber_ = std::max(lastJournalNumber_, journal.number);
+  }
+  return ++lastJournalNumber_;
+}
+
+void FileConnectionLogger::RemoveInProgressJournal() {
+  journal_.Remove();
+  journalWritten_ = false;
+}
+
+void FileConnectionLogger::Notify(std::vector<std::string> setAside) {
+  if (!listener_) return;
+  listener_(LoggerStatus{pending_.size(), pending_.empty() ? std::string() : lastError_, std::move(setAside)});
 }
 
 bool FileConnectionLogger::WantsConnectionLogged() const {
@@ -102,30 +186,16 @@ TransferRecord FileConnectionLogger::MakeTransferRecord(DateTime start) const {
   return record;
 }
 
-bool FileConnectionLogger::AppendBoth(const LogRecord& log, const TransferRecord& transfer,
-                                      bool replay) {
-  const LogRecordBytes logBytes = EncodeLogRecord(log);
-  const TransferRecordBytes transferBytes = EncodeTransferRecord(transfer);
-  const auto logResult =
-      AppendRecord(LogFilePath(dataDir_), logBytes.data(), logBytes.size(), replay);
-  const auto transferResult = AppendRecord(
-      TransferFilePath(dataDir_), transferBytes.data(), transferBytes.size(), replay);
+bool FileConnectionLogger::AppendBoth(const JournalEntry& entry, bool replay) {
+  const LogRecordBytes logBytes = EncodeLogRecord(entry.log);
+  const TransferRecordBytes transferBytes = EncodeTransferRecord(entry.transfer);
+  const auto logResult = AppendRecord(LogFilePath(dataDir_), logBytes.data(), logBytes.size(), replay);
+  const auto transferResult =
+      AppendRecord(TransferFilePath(dataDir_), transferBytes.data(), transferBytes.size(), replay);
+  for (const auto* result : {&logResult, &transferResult}) {
+    if (!AppendedOrReadOnly(*result)) lastError_ = result->error().message;
+  }
   return AppendedOrReadOnly(logResult) && AppendedOrReadOnly(transferResult);
-}
-
-bool FileConnectionLogger::LogUnloggedJournal() {
-  if (!unloggedInJournal_) return true;
-  const Result<JournalEntry> entry = journal_.Read();
-  if (entry && !AppendBoth(entry->log, entry->transfer, true)) return false;
-  journal_.Remove();
-  unloggedInJournal_ = false;
-  return true;
-}
-
-// A journal holding a connection that could not be logged stays.
-void FileConnectionLogger::DropJournal() {
-  if (!unloggedInJournal_) journal_.Remove();
-  journalWritten_ = false;
 }
 
 }  // namespace tarimetar

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -32,50 +35,85 @@ struct LoggerPorts {
   const Clock& clock;
 };
 
+// What the logger can tell the user: how many finished connections wait to
+// be logged (kept in memory and in numbered journals), and the journals set
+// aside as damaged at the last start.
+struct LoggerStatus {
+  std::size_t unlogged = 0;
+  std::string lastError;               // why the last attempt failed
+  std::vector<std::string> setAside;   // paths, at start only
+};
+
 class FileConnectionLogger final : public ConnectionLogger {
  public:
+  using StatusListener = std::function<void(const LoggerStatus&)>;
+
   // dataDir: the directory of the log files, with or without a trailing '/'.
   // The settings (AutoWrite) and the counting flags (ISDN and last speed) are
   // read at the moment a connection is logged.
   FileConnectionLogger(std::string dataDir, const CounterSettings& settings,
                        const CounterFlags& flags, LoggerPorts ports);
 
-  // Asks first when AutoWrite is off; then appends one record to each file
-  // that is not read-only, and removes the journal. When an append fails the
-  // finished connection stays in the journal and is logged later.
+  // Asks first when AutoWrite is off; logs the connections still waiting,
+  // then appends one record to each file that is not read-only, and removes
+  // the journal. A connection that cannot be logged waits in memory and in a
+  // numbered journal of its own, behind the ones already waiting, and is
+  // logged in order as soon as the files can be written.
   void LogConnection(const FinishedConnection& connection) override;
-  // Called on every counting tick with the connection as it stands; rewrites
-  // the journal on the first call and then whenever 10 s have passed.
+  // Called on every counting tick with the connection as it stands; on the
+  // first call and then whenever 10 s have passed, logs what waits and
+  // rewrites the journal of the connection in progress.
   void UpdateJournal(const FinishedConnection& soFar) override;
-  // At program start: logs a journal left by a counter that did not end
-  // normally and removes it. With AutoWrite off the user is asked first
-  // (Yes by default); No discards the journal. True when one was logged.
+  // At program start: sets damaged journals aside, then logs the journals
+  // left by earlier runs, in order: the numbered ones, then the connection a
+  // counter that did not end normally was counting (with AutoWrite off the
+  // user is asked first, Yes by default; No discards it). True when one was
+  // logged or kept to be logged.
   bool RecoverJournal();
+  // Tries again to log what waits; true when nothing waits any more.
+  bool RetryUnlogged();
 
+  // Told whenever the number of waiting connections changes or journals are
+  // set aside.
+  void SetStatusListener(StatusListener listener) { listener_ = std::move(listener); }
+  std::size_t UnloggedCount() const { return pending_.size(); }
   const std::string& DataDir() const { return dataDir_; }
 
  private:
+  // A finished connection not yet logged, and the journal holding it (empty
+  // while it is only in memory).
+  struct Pending {
+    JournalEntry entry;
+    std::string journal;
+  };
+
   // Asks whether to log the connection, unless AutoWrite is on.
   bool WantsConnectionLogged() const;
   LogRecord MakeLogRecord(const FinishedConnection& connection) const;
   TransferRecord MakeTransferRecord(DateTime start) const;
   // Both appends; false when one of them failed (not merely read-only).
-  bool AppendBoth(const LogRecord& log, const TransferRecord& transfer, bool replay);
-  // Logs the connection a failed LogConnection left in the journal; false
-  // when that fails again. True when there is none.
-  bool LogUnloggedJournal();
-  void DropJournal();
+  // A replay leaves a file whose last record has the connection's start.
+  bool AppendBoth(const JournalEntry& entry, bool replay);
+  // Logs the waiting connections in order, stopping at the first failure.
+  bool FlushPending();
+  // Keeps an unlogged connection: in memory, and in a new numbered journal,
+  // or failing that the journal of the connection in progress renamed.
+  void KeepUnlogged(const JournalEntry& entry, ConnectionJournal* existing);
+  unsigned NextJournalNumber();
+  void RemoveInProgressJournal();
+  void Notify(std::vector<std::string> setAside = {});
 
   std::string dataDir_;
   const CounterSettings& settings_;
   const CounterFlags& flags_;
   LoggerPorts ports_;
-  ConnectionJournal journal_;
+  ConnectionJournal journal_;  // the connection in progress
+  std::deque<Pending> pending_;
+  StatusListener listener_;
+  std::string lastError_;
   bool journalWritten_ = false;
-  // The journal holds a finished connection whose logging failed; it is not
-  // overwritten until that connection is logged.
-  bool unloggedInJournal_ = false;
   std::uint32_t lastJournalTick_ = 0;
+  unsigned lastJournalNumber_ = 0;
 };
 
 }  // namespace tarimetar

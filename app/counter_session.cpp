@@ -39,6 +39,9 @@ CounterSession::CounterSession(SessionServices services, Messages& messages, Sch
         if (cancelOptions_) cancelOptions_();
       }) {
   engine_.SetTransferPanels(&transferPanels_);
+  if (fileLogger_) {
+    fileLogger_->SetStatusListener([this](const LoggerStatus& status) { ShowLoggerStatus(status); });
+  }
   AttachForegroundTitle();
   scheduler_.SetHandler(TimerId::CountingTick, [this] { engine_.OnTick(); });
   if (services_.dialupSystem) {
@@ -121,6 +124,31 @@ bool CounterSession::LoadSettingsAtStart() {
   loader_->LoadCoreSettings();
   loader_->LoadSettings();
   return true;
+}
+
+// A connection that cannot be logged is never silent: while connections
+// wait, the status line says how many and why; the tray tells every change,
+// including the moment they are all logged.
+void CounterSession::ShowLoggerStatus(const LoggerStatus& status) {
+  const TextSource& texts = services_.texts;
+  const std::string title = texts.GetLangText("IDS_LOG_TITLE", "Dnevnik veza");
+  for (const std::string& path : status.setAside) {
+    view_.ShowTrayMessage(
+        title, texts.GetLangText("IDS_JOURNAL_SET_ASIDE", "Oštećeni zapis veze nije upisan; sačuvan je kao") +
+                   " " + path);
+  }
+  if (status.unlogged == unloggedShown_) return;
+  unloggedShown_ = status.unlogged;
+  if (status.unlogged == 0) {
+    view_.SetStatusNotice({});
+    view_.ShowTrayMessage(title, texts.GetLangText("IDS_ALL_LOGGED", "Sve veze su upisane u datoteku"));
+    return;
+  }
+  // The status line is narrow: the reason goes only into the message.
+  const std::string text = texts.GetLangText("IDS_NOT_LOGGED", "Nezapisanih veza:") + " " +
+                           std::to_string(status.unlogged);
+  view_.SetStatusNotice(text);
+  view_.ShowTrayMessage(title, status.lastError.empty() ? text : text + "\n" + status.lastError);
 }
 
 void CounterSession::RecoverJournal() {

@@ -127,6 +127,7 @@ class CounterSession {
   void AttachForegroundTitle();
   std::unique_ptr<FileConnectionLogger> MakeFileLogger();
   void ApplyManualMode();
+  void ShowLoggerStatus(const LoggerStatus& status);
 
   SessionServices services_;
   Messages& messages_;
@@ -138,6 +139,7 @@ class CounterSession {
   CounterSettings settings_;
   CounterFlags flags_;
   std::unique_ptr<FileConnectionLogger> fileLogger_;
+  std::size_t unloggedShown_ = 0;  // waiting connections the status line tells of
   Indicators indicators_;
   TransferPanels transferPanels_;
   CountingEngine engine_;

@@ -10,6 +10,7 @@ namespace tarimetar::cli {
 
 int RunCharge(const std::vector<std::string>& args, Io& io);
 int RunImportReg(const std::vector<std::string>& args, Io& io);
+int RunStatus(const std::vector<std::string>& args, Io& io);
 int RunStats(const std::vector<std::string>& args, Io& io);
 
 std::span<const Command> Commands();

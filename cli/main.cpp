@@ -17,6 +17,7 @@ constexpr Command kCommands[] = {
     {"report", "the connection log by month with totals, as veze.txt", RunLogReport},
     {"export", "every logged connection as CSV or JSON", RunLogExport},
     {"dialup", "dial-up entries and active connections as detection sees them", RunDialup},
+    {"status", "the connection logger: log files, journals, connections waiting", RunStatus},
     {"stats", "the statistics viewer's figures by type, weekday, day or hour", RunStats},
 };
 

@@ -17,7 +17,15 @@ void CounterView::Update(T& shown, const T& value) {
   Publish();
 }
 
-void CounterView::SetStatusLine(const std::string& text) { Update(state_.statusLine, text); }
+void CounterView::SetStatusLine(const std::string& text) {
+  statusLine_ = text;
+  if (statusNotice_.empty()) Update(state_.statusLine, text);
+}
+
+void CounterView::SetStatusNotice(const std::string& text) {
+  statusNotice_ = text;
+  Update(state_.statusLine, text.empty() ? statusLine_ : text);
+}
 
 void CounterView::SetPanelText(DisplayLine line, int panel, const std::string& text) {
   Update(state_.lines[static_cast<std::size_t>(line)][static_cast<std::size_t>(panel)], text);
@@ -57,6 +65,10 @@ void CounterView::BringToFront() {
 
 void CounterView::ShowMainWindow() {
   if (observer_) observer_->ShowMainWindow();
+}
+
+void CounterView::ShowTrayMessage(const std::string& title, const std::string& text) {
+  if (observer_) observer_->ShowTrayMessage(title, text);
 }
 
 CounterView::Batch::~Batch() {

@@ -76,6 +76,9 @@ class CounterViewObserver {
   // open it from the tray.
   virtual void BringToFront() = 0;
   virtual void ShowMainWindow() = 0;
+  // A passing message from the tray (a balloon); windows without a tray
+  // ignore it.
+  virtual void ShowTrayMessage(const std::string& /*title*/, const std::string& /*text*/) {}
 };
 
 // The one writer of the view state; publishes every change to its observer.
@@ -102,6 +105,10 @@ class CounterView final : public TransferGauges {
   const CounterViewState& State() const { return state_; }
 
   void SetStatusLine(const std::string& text);
+  // A notice that must stay in view (connections that cannot be logged): it
+  // takes the status line's place until it is cleared with an empty text,
+  // and the status line set meanwhile comes back then.
+  void SetStatusNotice(const std::string& text);
   void SetPanelText(DisplayLine line, int panel, const std::string& text);
   void SetWindowCaption(const std::string& text);
   void SetApplicationTitle(const std::string& text);
@@ -112,6 +119,7 @@ class CounterView final : public TransferGauges {
   void SetCaption(Command command, const std::string& caption);
   void BringToFront();
   void ShowMainWindow();
+  void ShowTrayMessage(const std::string& title, const std::string& text);
 
  private:
   CommandState& Of(Command command) { return state_.commands[static_cast<std::size_t>(command)]; }
@@ -122,6 +130,8 @@ class CounterView final : public TransferGauges {
 
   CounterViewState state_;
   CounterViewObserver* observer_ = nullptr;
+  std::string statusLine_;    // as last set, shown while no notice is
+  std::string statusNotice_;
   int batchDepth_ = 0;
   bool publishHeld_ = false;  // a change waits for the end of the batch
 };

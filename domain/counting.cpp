@@ -32,13 +32,15 @@ void CountingEngine::BeginCount() {
   flags_.isdnSpeed = 0;
   if (ports_.statistics.IsBound()) ports_.statistics.StartStatistics();
   nextAlarmAt_ = settings_.AlarmAmount;
-  main_.StartInstant = ports_.clock.Now();
+  countOrigin_ = ports_.clock.Now();
+  main_.StartInstant = countOrigin_;
 
   const std::int64_t speed = ports_.dialup.TotalConnectSpeed();
   if (speed == kIsdnOneChannel || speed == kIsdnTwoChannels) flags_.isdn = true;
   if (speed == kIsdnTwoChannels) StartSecondChannel();
 
   main_.StartTick = ports_.clock.TickCount();
+  timed_ = true;
   flags_.counting = true;
   SetIdleControlsEnabled(false);
 
@@ -70,7 +72,7 @@ void CountingEngine::EndCount() {
   } guard{ending_};
 
   ports_.scheduler.SetTimerEnabled(TimerId::CountingTick, false);
-  endInstant_ = ports_.clock.Now();
+  endInstant_ = timed_ ? CountedNow() : ports_.clock.Now();
   Play(settings_.DisconnectSound, settings_.DisconnectSoundDat);
   // No foreign window's title carries the figures yet, so none is restored.
   previousProgress_ = 0;
@@ -91,6 +93,7 @@ void CountingEngine::EndCount() {
   indicators_.ShowProductName();
 
   flags_.counting = false;
+  timed_ = false;
   flags_.secondChannelActive = false;
   flags_.isdn = false;
   flags_.speedPollCounter = 0;
@@ -101,12 +104,11 @@ void CountingEngine::EndCount() {
 void CountingEngine::OnTick() {
   if (!flags_.counting) return;  // a tick queued before EndCount stopped the timer
   const std::uint64_t count = countSerial_;
-  const DateTime now = ports_.clock.Now();
-  const std::int32_t elapsedMs = ElapsedMs(main_.StartTick);
-  // Computed from the tick count, not from the wall clock, so that a change
-  // of the clock moves the start instant and leaves the elapsed time alone.
-  const double elapsedDays = elapsedMs / kMsPerDay + settings_.StartLength / kSecondsPerDay;
-  main_.StartInstant = now - elapsedDays;
+  const DateTime now = CountedNow();
+  const double elapsedDays = ElapsedMs(main_.StartTick) / kMsPerDay + settings_.StartLength / kSecondsPerDay;
+  // The same bits on every tick: the journal and the log identify the
+  // connection by its start.
+  main_.StartInstant = countOrigin_ - settings_.StartLength / kSecondsPerDay;
   main_.Cost = ApplyCharge(ComputeCharge(tariff_, main_.StartInstant, now), main_.Impulses, main_.Progress);
   if (flags_.secondChannelActive) ChargeSecondChannel(now);
 
@@ -147,7 +149,8 @@ void CountingEngine::StartSecondChannel() {
   flags_.secondChannelActive = true;
   second_.Impulses = 0;
   second_.Progress = 0;
-  second_.StartInstant = ports_.clock.Now() - settings_.StartLength / kSecondsPerDay;
+  const DateTime now = timed_ ? CountedNow() : ports_.clock.Now();
+  second_.StartInstant = now - settings_.StartLength / kSecondsPerDay;
   second_.StartTick = ports_.clock.TickCount();
 }
 
@@ -160,6 +163,10 @@ void CountingEngine::StopSecondChannel() {
   second_.Impulses = 0;
   second_.Progress = 0;
   second_.StartInstant = 0;
+}
+
+DateTime CountingEngine::CountedNow() const {
+  return countOrigin_ + ElapsedMs(main_.StartTick) / kMsPerDay;
 }
 
 std::int32_t CountingEngine::ElapsedMs(std::uint32_t startTick) const {

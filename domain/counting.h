@@ -96,6 +96,11 @@ class CountingEngine {
   // Milliseconds since startTick, read as a signed 32-bit difference so the
   // tick count may wrap around during a connection.
   std::int32_t ElapsedMs(std::uint32_t startTick) const;
+  // The wall clock at BeginCount plus the elapsed tick count: the time the
+  // count is charged and logged by. A change of the wall clock during the
+  // connection (a daylight-saving change, the user setting the clock) moves
+  // neither the start nor the elapsed time.
+  DateTime CountedNow() const;
   void ChargeSecondChannel(DateTime now);
   void SignalImpulseStart();
   // Impulse length of the current hour for CurrentType; empty when there is
@@ -131,6 +136,8 @@ class CountingEngine {
   double previousProgress_ = 0;
   int nextAlarmAt_ = 0;
   DateTime endInstant_ = 0;
+  DateTime countOrigin_ = 0;  // the wall clock at BeginCount
+  bool timed_ = false;        // countOrigin_ and the main StartTick belong to a count
   std::uint64_t countSerial_ = 0;  // raised by every BeginCount
   bool ending_ = false;            // EndCount is logging the connection
   bool disconnectAtImpulseEnd_ = false;

@@ -7,7 +7,6 @@ PACKAGES="build-essential g++ cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-multimedia-dev qt6-svg-dev
   libxcb1-dev libxcb-ewmh-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-svg-dev
   xvfb xauth x11-utils xdotool tzdata poppler-utils
   dpkg-dev lintian appstream desktop-file-utils debootstrap
   clang libclang-rt-14-dev"

@@ -159,6 +159,9 @@ void TfrmTarimetar::createTrayIcon() {
 void TfrmTarimetar::showTrayIcon() {
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
     tray_->show();
+    for (const auto& [title, text] : std::exchange(pendingTrayMessages_, {})) {
+      tray_->showMessage(title, text, QSystemTrayIcon::Warning);
+    }
     return;
   }
   QTimer::singleShot(kTrayRetryMs, this, &TfrmTarimetar::showTrayIcon);

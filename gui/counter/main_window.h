@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +107,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   void Render(const CounterViewState& state) override;
   void BringToFront() override;
   void ShowMainWindow() override;
+  void ShowTrayMessage(const std::string& title, const std::string& text) override;
   void renderStatusLine(const std::string& text);
   void renderCommands(const CounterViewState& state);
   void renderTray(const CounterViewState& state);
@@ -137,6 +140,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   bool markedVisible_ = false;
   bool aboutOpen_ = false;
   QSystemTrayIcon* tray_ = nullptr;
+  std::vector<std::pair<QString, QString>> pendingTrayMessages_;  // title, text
   QMenu* trayMenu_ = nullptr;
   QString trayIconName_;
   QHash<QString, QIcon> trayIcons_;  // by name, as shown so far

@@ -118,6 +118,17 @@ void TfrmTarimetar::BringToFront() {
 
 void TfrmTarimetar::ShowMainWindow() { openMainWindow(); }
 
+void TfrmTarimetar::ShowTrayMessage(const std::string& title, const std::string& text) {
+  // Messages of the start (a journal set aside) wait until the tray shows.
+  if (tray_ == nullptr || !tray_->isVisible()) {
+    constexpr std::size_t kKeptMessages = 8;  // without a tray they would only pile up
+    if (pendingTrayMessages_.size() == kKeptMessages) pendingTrayMessages_.erase(pendingTrayMessages_.begin());
+    pendingTrayMessages_.emplace_back(ToQString(title), ToQString(text));
+    return;
+  }
+  tray_->showMessage(ToQString(title), ToQString(text), QSystemTrayIcon::Warning);
+}
+
 QAction* TfrmTarimetar::action(const char* name) const {
   return findChild<QAction*>(QString::fromLatin1(name));
 }

@@ -52,11 +52,15 @@ class RecordingViewObserver final : public CounterViewObserver {
   void Render(const CounterViewState& state) override;
   void BringToFront() override { ++bringToFrontCount; }
   void ShowMainWindow() override { ++showMainWindowCount; }
+  void ShowTrayMessage(const std::string& /*title*/, const std::string& text) override {
+    trayMessages.push_back(text);
+  }
 
   int renders = 0;
   int trayUpdates = 0;  // renders that changed the tray icon or tip
   int bringToFrontCount = 0;
   int showMainWindowCount = 0;
+  std::vector<std::string> trayMessages;
 
  private:
   std::string trayIcon_;

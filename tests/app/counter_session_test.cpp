@@ -11,6 +11,7 @@
 #include "platform/fakes/fakes.h"
 #include "platform/fakes/foreground_fakes.h"
 #include "platform/fakes/settings_fakes.h"
+#include "tests/storage/log_files.h"
 
 namespace tarimetar {
 namespace {
@@ -19,10 +20,11 @@ namespace {
 // the test runs the scheduler's timers itself.
 class CounterSessionTest : public ::testing::Test {
  protected:
-  CounterSession& Session(bool withDialup = false) {
+  CounterSession& Session(bool withDialup = false, const std::string& logDirectory = {}) {
     if (!session_) {
       SessionServices services{clock, store, logger, statistics, dialup, sound, texts};
       if (withDialup) services.dialupSystem = &system;
+      services.logDirectory = logDirectory;
       session_ = std::make_unique<CounterSession>(services, messages, scheduler);
       session_->Initialize();
     }
@@ -72,6 +74,36 @@ TEST_F(CounterSessionTest, ManualCountRunsOnTheCountingTick) {
   session.StartStop();
   EXPECT_FALSE(scheduler.IsEnabled(TimerId::CountingTick));
   EXPECT_EQ(logger.logged.size(), 1U);
+}
+
+// A connection that cannot be logged is told on the status line, where the
+// notice outlasts the counter's own status texts, and from the tray; so is
+// the moment it is logged after all (on a later tick).
+TEST_F(CounterSessionTest, AConnectionThatCannotBeLoggedIsToldAndLoggedLater) {
+  testing::TempDir dir;
+  ASSERT_EQ(::mkdir(dir.File("veza.dat").c_str(), 0755), 0);
+  CounterSession& session = Session(false, dir.Path());
+  RecordingViewObserver window;
+  session.view().SetObserver(&window);
+  session.StartStop();
+  Tick();
+  session.StartStop();
+  EXPECT_EQ(session.view().State().statusLine, "Nezapisanih veza: 1");
+  ASSERT_EQ(window.trayMessages.size(), 1u);
+  EXPECT_EQ(window.trayMessages[0].rfind("Nezapisanih veza: 1\ncannot open ", 0), 0u)
+      << window.trayMessages[0];
+
+  ASSERT_EQ(::rmdir(dir.File("veza.dat").c_str()), 0);
+  session.StartStop();
+  Tick();
+  ASSERT_EQ(window.trayMessages.size(), 2u);
+  EXPECT_EQ(window.trayMessages[1], "Sve veze su upisane u datoteku");
+  EXPECT_EQ(session.view().State().statusLine, "Na vezi... (\"Stop\" za kraj)");
+  EXPECT_EQ(ReadLogFile(dir.File("veza.dat")).value_or({}).records.size(), 1u);
+  session.StartStop();
+  EXPECT_EQ(window.trayMessages.size(), 2u);
+  EXPECT_EQ(ReadLogFile(dir.File("veza.dat")).value_or({}).records.size(), 2u);
+  session.view().SetObserver(nullptr);
 }
 
 // Detection runs on the scheduler: the dial-up tick starts and ends the

@@ -79,16 +79,40 @@ TEST_F(CountingTest, FirstTickAddsTheSetUpAllowance) {
   EXPECT_NEAR(engine.MainChannel().StartInstant, clock.Now() - 16 * kOneSecond, 1e-9);
 }
 
-TEST_F(CountingTest, WallClockSetBackKeepsElapsedTimeContinuous) {
-  engine.BeginCount();
-  TickSeconds(600);
-  EXPECT_EQ(view.State().caption, "00:10:15");
-  const DateTime startBefore = engine.MainChannel().StartInstant;
+// The count follows the elapsed tick count whatever the wall clock does
+// (a daylight-saving change, the user setting the clock): the start keeps
+// its bits from BeginCount on, the charge and the alarm follow the real
+// duration, and the logged end is the start plus the elapsed time.
+TEST_F(CountingTest, AWallClockChangeMovesNeitherStartNorChargeNorEnd) {
+  UseFlatTariff("60", "1");
+  settings.StartLength = 0;
+  settings.Alarm = true;
+  settings.AlarmAmount = 2;
+  for (const double jump : {1.0 / 24, -1.0 / 24}) {
+    SCOPED_TRACE(jump > 0 ? "clock forward an hour" : "clock back an hour");
+    logger.logged.clear();
+    messages.informations.clear();
+    const DateTime begin = clock.Now();
+    BeginOffBoundary();
+    TickSeconds(60);
+    const DateTime start = engine.MainChannel().StartInstant;
+    EXPECT_EQ(start, begin);
 
-  clock.SetNow(clock.Now() - 1.0 / 24);
-  Tick();
-  EXPECT_EQ(view.State().caption, "00:10:16");
-  EXPECT_NEAR(engine.MainChannel().StartInstant, startBefore - 1.0 / 24, 1e-9);
+    clock.SetNow(clock.Now() + jump);
+    TickSeconds(60);
+    EXPECT_EQ(view.State().caption, "00:02:00");
+    EXPECT_EQ(engine.MainChannel().StartInstant, start);
+    ASSERT_TRUE(logger.journal.has_value());
+    EXPECT_EQ(logger.journal->start, start);
+    EXPECT_EQ(engine.MainChannel().Impulses, 3);  // 120.3 s of 60 s impulses
+    EXPECT_EQ(messages.informations, std::vector<std::string>{"Potrošili ste 2 kuna"});
+    engine.EndCount();
+
+    ASSERT_EQ(logger.logged.size(), 1U);
+    EXPECT_EQ(logger.logged[0].start, start);
+    EXPECT_NEAR((logger.logged[0].end - start) * kSecondsPerDay, 120.3, 1e-3);
+    EXPECT_DOUBLE_EQ(logger.logged[0].cost, 3);
+  }
 }
 
 TEST_F(CountingTest, TickCountWrapAroundKeepsElapsedTime) {
@@ -347,7 +371,7 @@ TEST_F(CountingTest, EndCountLogsTheLastTickAndReturnsToIdle) {
   ASSERT_TRUE(logger.journal.has_value());
   EXPECT_EQ(logger.journalUpdates, 130);
   EXPECT_EQ(logger.journal->start, start);
-  EXPECT_EQ(logger.journal->end, clock.Now());
+  EXPECT_NEAR(logger.journal->end, clock.Now(), 1e-9);
   EXPECT_EQ(logger.journal->impulses, 3);
   clock.Advance(700);  // not charged: the log holds the last tick's figures
   engine.EndCount();
@@ -355,7 +379,7 @@ TEST_F(CountingTest, EndCountLogsTheLastTickAndReturnsToIdle) {
   ASSERT_EQ(logger.logged.size(), 1U);
   const FinishedConnection& logged = logger.logged[0];
   EXPECT_EQ(logged.start, start);
-  EXPECT_EQ(logged.end, clock.Now());
+  EXPECT_NEAR(logged.end, clock.Now(), 1e-9);
   EXPECT_DOUBLE_EQ(logged.cost, 0.75);
   EXPECT_EQ(logged.impulses, 3);
   EXPECT_EQ(logged.typeName, "Test");
