@@ -46,8 +46,9 @@ QString ViewerInstanceName() {
 }
 
 bool RequestViewerRetranslate() {
-  const QString socket =
-      SingleInstance::SocketPath(SingleInstance::RuntimeDirectory(), ViewerInstanceName());
+  const QString directory = SingleInstance::RuntimeDirectory();
+  if (directory.isEmpty()) return false;  // no private directory: no running viewer to reach
+  const QString socket = SingleInstance::SocketPath(directory, ViewerInstanceName());
   return SingleInstance::SendRequestTo(socket, kViewerRetranslateRequest, 1);
 }
 

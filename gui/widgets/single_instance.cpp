@@ -37,7 +37,7 @@ QString SingleInstance::SocketPath(const QString& runtimeDirectory, const QStrin
 }
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
-  const RuntimeDirectory directory = PrivateDirectory();
+  const tarimetar::RuntimeDirectory directory = PrivateDirectory();
   useDirectory(name, QString::fromStdString(directory.path));
   if (!guarded()) problem_ = QString::fromStdString(directory.problem);
 }
