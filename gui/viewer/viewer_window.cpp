@@ -369,6 +369,7 @@ void TVAVavodivavuApp::Render(const ViewerViewState& state) {
   Action("menAreaChart")->setEnabled(on && state.areaEnabled);
   Action("menLineChart")->setEnabled(on && state.lineEnabled);
   Action("men3D")->setEnabled(on);
+  for (const char* name : {"menCopyEMF", "menCopyBMP", "menCopyData"}) Action(name)->setEnabled(on);
   Action("menLabel")->setEnabled(on);
   toolBarChart_->setEnabled(on);
   cbStatTypes_->setEnabled(on);
