@@ -53,7 +53,7 @@ ViewerAboutDialog::ViewerAboutDialog(QWidget* parent, const ViewerLanguage& lang
   const QString shownWeb = web.startsWith(QStringLiteral("file:")) ? QUrl(web).fileName() : web;
   layout->addWidget(NewLink("lblWeb", shownWeb, web, this));
   const QString mail = QString::fromStdString(mailAddress);
-  layout->addWidget(NewLink("lblMail", mail, QStringLiteral("mailto:") + mail, this));
+  if (!mail.isEmpty()) layout->addWidget(NewLink("lblMail", mail, QStringLiteral("mailto:") + mail, this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
