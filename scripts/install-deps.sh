@@ -7,7 +7,7 @@ PACKAGES="build-essential g++ cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-multimedia-dev qt6-svg-dev
   libxcb1-dev libxcb-ewmh-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils tzdata poppler-utils
+  xvfb xauth x11-utils xdotool tzdata poppler-utils
   clang libclang-rt-14-dev"
 
 missing=""
