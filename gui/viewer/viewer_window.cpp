@@ -362,9 +362,6 @@ void TVAVavodivavuApp::ShowBarsPopup() {
 
 void TVAVavodivavuApp::Render(const ViewerViewState& state) {
   const bool on = state.loaded;
-  for (const char* name : {"menPieChart", "menAreaChart", "menLineChart"}) {
-    Action(name)->setEnabled(on);
-  }
   Action("menPieChart")->setEnabled(on && state.pieEnabled);
   Action("menAreaChart")->setEnabled(on && state.areaEnabled);
   Action("menLineChart")->setEnabled(on && state.lineEnabled);
