@@ -38,8 +38,12 @@ ViewerAboutDialog::ViewerAboutDialog(QWidget* parent, const ViewerLanguage& lang
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QString::fromStdString(language.GetLangString("IDS_STAT_DIALOG_ABOUT", "O programu")));
   setModal(true);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setMinimumWidth(300);
   const AboutLines lines = ViewerAboutLines(language);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->setContentsMargins(24, 16, 24, 12);
   QLabel* name = NewLabel("lblName", QString::fromStdString(lines.name), this);
   QFont big = name->font();
   big.setBold(true);
