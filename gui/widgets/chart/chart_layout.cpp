@@ -405,18 +405,23 @@ void LayoutBox(const ChartView& view, const Parts& parts, const Chart3DSettings&
 void LayoutPie(const ChartSeries& pie, const Chart3DSettings& settings, const QRectF& content,
                const ChartTextMetrics& m, ChartLayout& layout) {
   layout.seriesClass = SeriesClass::Pie;
+  // Shares are summed relative to the largest value so that huge values
+  // cannot overflow the total.
+  double largest = 0;
+  for (const ChartPoint& p : pie.points) largest = std::max(largest, Finite(p.value));
   double total = 0;
-  for (const ChartPoint& p : pie.points) total += std::max(0.0, Finite(p.value));
+  for (const ChartPoint& p : pie.points) total += std::max(0.0, Finite(p.value)) / std::max(largest, 1e-300);
   double widestMark = 0;
   std::vector<QString> markTexts;
   double start = 90 + (layout.threeD ? YawOfRotation(settings.rotation) : 0);
   for (const ChartPoint& p : pie.points) {
     const double value = Finite(p.value);
     if (value <= 0 || total <= 0) continue;
-    const double span = -360.0 * value / total;
+    const double share = value / largest / total;
+    const double span = -360.0 * share;
     layout.slices.push_back({start, span, PointColour(pie, p), Text(p.label), value});
     start += span;
-    const QString text = pie.marksStyle == MarksStyle::Percent ? FormatPercent(100 * value / total)
+    const QString text = pie.marksStyle == MarksStyle::Percent ? FormatPercent(100 * share)
                                                                : FormatMarkValue(value);
     markTexts.push_back(text);
     widestMark = std::max(widestMark, TextWidth(m, text));

@@ -46,9 +46,23 @@ QPolygonF Projected(const ChartProjection& p, std::initializer_list<Vec3> corner
   return polygon;
 }
 
+// The inside is filled without antialiasing and the edge drawn over it
+// with antialiasing: as smooth as an antialiased fill where the face has an
+// outline, and several times faster to raster.
 void Fill(QPainter& painter, const QPolygonF& polygon, const QColor& fill, const QColor& edge) {
-  painter.setPen(Cosmetic(edge));
+  if (edge.alpha() == 0) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawPolygon(polygon);
+    return;
+  }
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(Qt::NoPen);
   painter.setBrush(fill);
+  painter.drawPolygon(polygon);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Cosmetic(edge));
+  painter.setBrush(Qt::NoBrush);
   painter.drawPolygon(polygon);
 }
 
@@ -150,22 +164,15 @@ void PaintBars(QPainter& painter, const ChartLayout& l) {
     for (const BarBox& bar : l.bars) {
       const QPointF lowLeft = l.projection.Project({bar.low.x, bar.low.y, 0});
       const QPointF highRight = l.projection.Project({bar.high.x, bar.high.y, 0});
+      const QRectF rect = QRectF(lowLeft, highRight).normalized();
+      painter.fillRect(rect, bar.colour);
       painter.setPen(Cosmetic(Edge(bar.colour)));
-      painter.setBrush(bar.colour);
-      painter.drawRect(QRectF(lowLeft, highRight).normalized());
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(rect);
     }
     return;
   }
-  std::vector<std::pair<double, const BarBox*>> order;
-  order.reserve(l.bars.size());
-  for (const BarBox& bar : l.bars) {
-    const Vec3 centre{(bar.low.x + bar.high.x) / 2, (bar.low.y + bar.high.y) / 2,
-                      (bar.low.z + bar.high.z) / 2};
-    order.emplace_back(l.projection.Depth(centre), &bar);
-  }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& x, const auto& y) { return x.first > y.first; });
-  for (const auto& entry : order) PaintBox(painter, l.projection, *entry.second);
+  for (const BarBox* bar : BarsFarToNear(l)) PaintBox(painter, l.projection, *bar);
 }
 
 double Base(const ChartLayout& l) { return std::clamp(0.0, l.worldMin.y, l.worldMax.y); }
@@ -249,6 +256,7 @@ QPointF OnEllipse(const ChartLayout& l, double degrees, double drop) {
 void PaintPieRim(QPainter& painter, const ChartLayout& l, const PieSlice& s) {
   const double high = s.startAngle;
   const double low = s.startAngle + s.spanAngle;
+  if (!std::isfinite(low) || !std::isfinite(high) || high - low > 360) return;
   for (double front = std::floor(low / 360) * 360 + 180; front < high; front += 360) {
     const double from = std::max(low, front);
     const double to = std::min(high, front + 180);
@@ -326,6 +334,27 @@ void PaintTitle(QPainter& painter, const ChartLayout& l, const ChartFonts& fonts
 }
 
 }  // namespace
+
+std::vector<const BarBox*> BarsFarToNear(const ChartLayout& l) {
+  // By where the bars stand on the floor: all footprints are alike, so this
+  // order never lets a tall bar behind cover a short one in front. The
+  // viewer is never below the floor, so within one column the lower boxes
+  // go first.
+  std::vector<std::pair<double, const BarBox*>> order;
+  order.reserve(l.bars.size());
+  for (const BarBox& bar : l.bars) {
+    const Vec3 footprint{(bar.low.x + bar.high.x) / 2, l.worldMin.y, (bar.low.z + bar.high.z) / 2};
+    order.emplace_back(l.projection.Depth(footprint), &bar);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
+    if (x.first != y.first) return x.first > y.first;
+    return x.second->low.y < y.second->low.y;
+  });
+  std::vector<const BarBox*> bars;
+  bars.reserve(order.size());
+  for (const auto& entry : order) bars.push_back(entry.second);
+  return bars;
+}
 
 ChartTextMetrics MetricsFor(const ChartFonts& fonts, QPaintDevice* device) {
   const QFontMetricsF text(fonts.text, device);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <vector>
 
 #include "gui/widgets/chart/chart_layout.h"
 
@@ -19,6 +20,9 @@ struct ChartFonts {
 
 // Text sizes of the fonts as drawn on `device` (nullptr: the screen).
 ChartTextMetrics MetricsFor(const ChartFonts& fonts, QPaintDevice* device);
+
+// The order in which 3D bars are painted: each after those it may cover.
+std::vector<const BarBox*> BarsFarToNear(const ChartLayout& layout);
 
 void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartFonts& fonts);
 

@@ -7,9 +7,16 @@
 #include <limits>
 #include <tuple>
 
+#include <QTemporaryDir>
+
+#include "common/codepage.h"
+#include "domain/viewer/chart_builder.h"
+#include "domain/viewer/connection_cont.h"
 #include "gui/widgets/chart/chart_layout.h"
+#include "gui/widgets/chart/chart_painter.h"
 #include "gui/widgets/chart/chart_projection.h"
 #include "gui/widgets/chart/chart_settings.h"
+#include "tests/gui/widgets/chart/sample_log.h"
 
 namespace tarimetar {
 namespace {
@@ -203,7 +210,7 @@ TEST(ChartLayoutTest, BarsOfEachGrouping) {
     ASSERT_EQ(bars.size(), c.bars.size()) << static_cast<int>(c.grouping);
     for (std::size_t i = 0; i < bars.size(); ++i) {
       const ExpectedBar& e = c.bars[i];
-      SCOPED_TRACE(testing::Message() << "grouping " << static_cast<int>(c.grouping) << " bar " << i);
+      SCOPED_TRACE(::testing::Message() << "grouping " << static_cast<int>(c.grouping) << " bar " << i);
       EXPECT_EQ(bars[i].series, e.series);
       EXPECT_EQ(bars[i].point, e.point);
       EXPECT_NEAR(bars[i].low.x, e.left, kNear);
@@ -234,6 +241,30 @@ TEST(ChartLayoutTest, FlatBarsStandOnThePlotArea) {
   // The points' own colours.
   EXPECT_EQ(layout.bars[0].colour, Qt::red);
   EXPECT_EQ(layout.bars[1].colour, Qt::blue);
+}
+
+TEST(ChartLayoutTest, BarsArePaintedFarToNear) {
+  // A tall bar left of a short one, seen turned from the right and above:
+  // the short one is nearer and is painted after, whatever the heights.
+  // Stacked, the lower box of a column goes first.
+  const struct {
+    BarGrouping grouping;
+    Chart3DSettings settings;
+    int firstSeries;
+  } cases[] = {{BarGrouping::Side, {}, 0},
+               {BarGrouping::Side, {.rotation = 300, .elevation = 318}, 0},
+               {BarGrouping::Side, {.rotation = 270, .elevation = 270}, 0},
+               {BarGrouping::Stacked, {.rotation = 300, .elevation = 318}, 0},
+               {BarGrouping::None, {.rotation = 300, .elevation = 318}, 1}};
+  for (const auto& c : cases) {
+    const ChartSeries tall = Series(SeriesClass::Bar, {100}, kRed, c.grouping);
+    const ChartSeries shortOne = Series(SeriesClass::Bar, {20}, kBlue, c.grouping);
+    const ChartLayout layout =
+        LayoutChart(ViewOf({&tall, &shortOne}), c.settings, {0, 0, 600, 400}, FixedMetrics());
+    const auto order = BarsFarToNear(layout);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0]->series, c.firstSeries) << c.settings.rotation << " " << static_cast<int>(c.grouping);
+  }
 }
 
 TEST(ChartLayoutTest, RowsInDepthForSeriesBehindEachOther) {
@@ -271,6 +302,16 @@ TEST(ChartLayoutTest, PieSlicesRunClockwiseFromTwelveOClock) {
     }
     EXPECT_EQ(layout.slices[2].colour, QColor(0, 128, 0));
   }
+}
+
+TEST(ChartLayoutTest, HugePieValuesKeepTheirShares) {
+  const double max = std::numeric_limits<double>::max();
+  const ChartSeries pie = Series(SeriesClass::Pie, {max, max, max / 2}, std::nullopt);
+  const ChartLayout layout = LayoutChart(ViewOf({&pie}), kFlat, {0, 0, 600, 400}, FixedMetrics());
+  ASSERT_EQ(layout.slices.size(), 3u);
+  EXPECT_NEAR(layout.slices[0].spanAngle, -144, kNear);
+  EXPECT_NEAR(layout.slices[2].spanAngle, -72, kNear);
+  EXPECT_NEAR(layout.slices[2].startAngle, 90 - 288, kNear);
 }
 
 TEST(ChartLayoutTest, PieIsRoundFlatAndATiltedDiscIn3D) {
@@ -420,6 +461,50 @@ TEST(ChartLayoutTest, BadInputLaysOutWithoutFault) {
         EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
       }
       EXPECT_TRUE(layout.slices.empty());
+    }
+  }
+}
+
+// --- The builder's charts ---------------------------------------------------
+
+TEST(ChartLayoutTest, LaysOutTheChartsTheBuilderMakes) {
+  QTemporaryDir dir;
+  const std::string log = testing::WriteSampleLog(dir.path().toStdString());
+  STRConnectionCont container;
+  ASSERT_TRUE(container.Load(log, dir.path().toStdString() + "/veza.stt", 24));
+  container.SetPeriod(testing::SampleLogStart(), testing::SampleLogEnd() + 1);
+  TStatistics stats(container);
+  const int names = container.GetNameCount();
+  ASSERT_EQ(names, 5);
+  for (const auto& [kind, style] : {std::pair{0, 2}, {0, 5}, {1, 1}, {2, 3}, {3, 6}, {3, 7}}) {
+    SCOPED_TRACE(::testing::Message() << "kind " << kind << " style " << style);
+    stats.ClearSelection();
+    stats.SetPeriod(testing::SampleLogStart(), kind == 2 ? testing::SampleLogStart() + 30
+                                                         : testing::SampleLogEnd());
+    stats.SetKind(kind);
+    stats.SetChartStyle(style);
+    for (int i = 0; i < names; ++i) stats.AddSelectedName(container.GetName(i).c_str());
+    ASSERT_TRUE(stats.Build());
+    const ChartView& view = style == 5 ? stats.PieChart() : stats.MainChart();
+    const ChartLayout layout = LayoutChart(view, Chart3DSettings{}, {0, 0, 630, 380}, FixedMetrics());
+    ASSERT_EQ(layout.legend.size(), static_cast<std::size_t>(names));
+    for (int i = 0; i < names; ++i) {
+      EXPECT_EQ(layout.legend[i].text.toStdString(), Cp1250ToUtf8(container.GetName(i)));
+      EXPECT_EQ(layout.legend[i].colour, ToQColor(PaletteColour(i)));
+    }
+    ASSERT_EQ(layout.title.size(), 1u);
+    if (kind == 0 && style == 5) {
+      EXPECT_EQ(layout.slices.size(), static_cast<std::size_t>(names));
+    } else if (kind == 0) {
+      EXPECT_EQ(layout.bars.size(), static_cast<std::size_t>(names));
+      EXPECT_TRUE(layout.categoryLabels.empty());
+    } else if (kind == 1) {
+      ASSERT_EQ(layout.categoryLabels.size(), 7u);
+      EXPECT_EQ(layout.categoryLabels.front().text, "Ned");
+      EXPECT_EQ(layout.categoryLabels.back().text, "Sub");
+    } else if (kind == 3) {
+      EXPECT_EQ(layout.traces.size(), static_cast<std::size_t>(names));
+      EXPECT_EQ(layout.worldMax.x, 24);
     }
   }
 }

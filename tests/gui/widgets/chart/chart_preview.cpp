@@ -1,17 +1,41 @@
 // Renders the statistics charts of a generated ten-year log as PNG files,
 // every kind and style, flat, in the default 3D view and turned, at 1x and
 // 2x, for looking at them. Usage: tm_chart_preview <output directory>
+// [language file]: with a language file the captions and weekdays are its.
+// With TM_CHART_PREVIEW_WINDOW=<seconds> it then shows the weekday chart in
+// a window for that long, turned by dragging with the mouse.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <fstream>
+#include <map>
 
+#include "common/codepage.h"
 #include "domain/viewer/chart_builder.h"
 #include "domain/viewer/connection_cont.h"
 #include "gui/widgets/chart/chart_widget.h"
 #include "tests/gui/widgets/chart/sample_log.h"
 
 using namespace tarimetar;
+
+namespace {
+
+// key=value lines of a Windows-1250 language file.
+std::map<std::string, std::string> ReadLanguage(const char* path) {
+  std::map<std::string, std::string> texts;
+  std::ifstream file(path, std::ios::binary);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto equals = line.find('=');
+    if (equals != std::string::npos) texts[line.substr(0, equals)] = Cp1250ToUtf8(line.substr(equals + 1));
+  }
+  return texts;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -26,7 +50,13 @@ int main(int argc, char** argv) {
   STRConnectionCont container;
   if (!container.Load(log, dir.path().toStdString() + "/veza.stt", 24)) return 1;
   container.SetPeriod(testing::SampleLogStart(), testing::SampleLogEnd() + 1);
-  TStatistics stats(container);
+  std::map<std::string, std::string> language;
+  if (argc > 2) language = ReadLanguage(argv[2]);
+  TStatistics stats(container, [&](std::string_view key, std::string_view builtin) {
+    const auto found = language.find(std::string(key));
+    return found != language.end() ? found->second : std::string(builtin);
+  });
+  stats.TranslateDayNames();
   ChartWidget widget;
   widget.resize(630, 360);
   const struct {
@@ -61,5 +91,26 @@ int main(int argc, char** argv) {
       }
     }
   }
-  return 0;
+  const int seconds = qEnvironmentVariableIntValue("TM_CHART_PREVIEW_WINDOW");
+  if (seconds <= 0) return 0;
+  stats.ClearSelection();
+  stats.SetPeriod(testing::SampleLogStart(), testing::SampleLogEnd());
+  stats.SetKind(1);
+  stats.SetQuantity(0);
+  stats.SetChartStyle(2);
+  for (int i = 0; i < 3; ++i) stats.AddSelectedName(container.GetName(i).c_str());
+  stats.Build();
+  widget.SetSettings3D({});
+  widget.SetView(&stats.MainChart());
+  TChartClass charts;
+  charts.SetChart(kMainChartIndex, &widget);
+  QObject::connect(&widget, &ChartWidget::rotateBegun,
+                   [&](QPoint p) { charts.BeginRotate(kMainChartIndex, p.x(), p.y()); });
+  QObject::connect(&widget, &ChartWidget::rotateMoved,
+                   [&](QPoint p) { charts.Rotate(kMainChartIndex, p.x(), p.y()); });
+  QObject::connect(&widget, &ChartWidget::rotateEnded, [&] { charts.EndRotate(); });
+  widget.setWindowTitle(QStringLiteral("Chart"));
+  widget.show();
+  QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
+  return app.exec();
 }
