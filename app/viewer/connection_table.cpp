@@ -305,17 +305,28 @@ void ConnectionTable::Sort(int column, bool descending) {
 }
 
 void ConnectionTable::ApplySort() {
-  std::iota(order_.begin(), order_.end(), 0u);
-  if (sortColumn_ < 0) return;
-  std::vector<double> keys(records_.size());
-  for (std::size_t i = 0; i < records_.size(); ++i) keys[i] = SortKey(records_[i], sortColumn_);
-  if (sortDescending_) {
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
-  } else {
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+  if (sortColumn_ < 0) {
+    std::iota(order_.begin(), order_.end(), 0u);
+    return;
   }
+  // Keys beside their positions sort faster than positions that look their
+  // keys up; the position breaks ties, so equal keys keep the list order.
+  struct Keyed {
+    double key;
+    std::uint32_t position;
+  };
+  std::vector<Keyed> keyed(records_.size());
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    const double key = SortKey(records_[i], sortColumn_);
+    // A value that is not a number would break the ordering; it goes first.
+    keyed[i] = {std::isnan(key) ? -HUGE_VAL : key, static_cast<std::uint32_t>(i)};
+  }
+  const bool descending = sortDescending_;
+  std::sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return descending ? a.key > b.key : a.key < b.key;
+    return a.position < b.position;
+  });
+  for (std::size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].position;
 }
 
 std::string ConnectionTable::ToText(std::string_view rowEnd) const {
