@@ -196,6 +196,7 @@ double ThreadCpuMs() {
 void BM_ScrollEndToEnd(benchmark::State& state) {
   Log().WholeLog();
   Panel().Fill(*Log().container);
+  Repaint();
   QScrollBar* bar = Panel().Table()->verticalScrollBar();
   double slowest = 0;
   double slowestCpu = 0;

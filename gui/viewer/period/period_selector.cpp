@@ -128,8 +128,12 @@ void PeriodSelector::Retranslate(const TextLookup& texts) {
 
 void PeriodSelector::FillMonthRanges() {
   const QSignalBlocker blocker(cbFast_);
+  const int selected = cbFast_->currentIndex();
   while (cbFast_->count() > kQuickRangeCount) cbFast_->removeItem(cbFast_->count() - 1);
   for (const MonthEntry& entry : selection_.Months()) cbFast_->addItem(MonthText(entry));
+  // A month entry that the new log no longer has leaves no selection rather
+  // than another item.
+  cbFast_->setCurrentIndex(selected < cbFast_->count() ? selected : -1);
 }
 
 void PeriodSelector::ShowPickers() {

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 
@@ -90,7 +91,7 @@ ConnectionTablePanel::ConnectionTablePanel(QWidget* parent) : QWidget(parent) {
   header->setSectionResizeMode(QHeaderView::Interactive);
   header->setDefaultSectionSize(kDefaultColumnWidth);
   header->setHighlightSections(false);
-  for (auto [column, width] : kColumnWidths) header->resizeSection(column, width);
+  FitColumns();
   header->setSortIndicator(-1, Qt::AscendingOrder);
   table_->setSortingEnabled(true);
 
@@ -177,6 +178,33 @@ void ConnectionTablePanel::CopyToClipboard() const {
   QGuiApplication::clipboard()->setMimeData(mime);
 }
 
-void ConnectionTablePanel::Retranslate(const TextLookup& texts) { model_->SetTexts(texts); }
+void ConnectionTablePanel::Retranslate(const TextLookup& texts) {
+  model_->SetTexts(texts);
+  FitColumns();
+}
+
+// The grid's widths (64, and 90, 80, 130 for the download rate, upload rate
+// and connection type), widened where a header or a date would be cut off
+// in the user's font and language.
+void ConnectionTablePanel::FitColumns() {
+  QHeaderView* header = table_->horizontalHeader();
+  const QFontMetrics headerFont(header->font());
+  const QFontMetrics cellFont(table_->font());
+  const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin) +
+                      header->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;
+  const std::string sampleDate = LocaleTableFormat().shortDate(EncodeDate(2024, 12, 28));
+  for (int column = 0; column < kTableColumns; ++column) {
+    int width = kDefaultColumnWidth;
+    for (auto [fixed, fixedWidth] : kColumnWidths) {
+      if (fixed == column) width = fixedWidth;
+    }
+    const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    width = std::max(width, headerFont.horizontalAdvance(title) + padding);
+    if (column == 0) {
+      width = std::max(width, cellFont.horizontalAdvance(QString::fromStdString(sampleDate)) + 12);
+    }
+    header->resizeSection(column, width);
+  }
+}
 
 }  // namespace tarimetar

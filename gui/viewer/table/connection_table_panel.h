@@ -48,6 +48,7 @@ class ConnectionTablePanel : public QWidget {
   void toolTableDataListClick();
   void toolDataClick();
   void FillTable();
+  void FitColumns();
 
   ConnectionTableModel* model_ = nullptr;
   QTableView* table_ = nullptr;

@@ -112,6 +112,14 @@ TEST_F(ViewerTableWidgets, RetranslateKeepsTheSelectionAndTheMonths) {
   EXPECT_EQ(cbFast->itemText(3), "Last 7 days");
   EXPECT_EQ(cbFast->count(), 8);
   EXPECT_EQ(Child<QLabel>(selector, "lblTo")->text(), "to");
+
+  // A shorter log loaded next: the selected month is gone, nothing else is
+  // selected in its place.
+  selector.SelectQuickRange(7, false);
+  tarimetar::testing::LoadedLog oneMonth({{At(2024, 6, 3, 10, 0), At(2024, 6, 3, 11, 0)}});
+  selector.Setup(oneMonth.Container());
+  EXPECT_EQ(cbFast->count(), 6);
+  EXPECT_EQ(cbFast->currentIndex(), -1);
 }
 
 TEST_F(ViewerTableWidgets, TableModesSortingAndCopy) {
@@ -125,9 +133,16 @@ TEST_F(ViewerTableWidgets, TableModesSortingAndCopy) {
   ASSERT_TRUE(table && bar && list && empty && copy);
   EXPECT_EQ(bar->orientation(), Qt::Vertical);
   EXPECT_TRUE(list->isChecked());
-  EXPECT_EQ(table->horizontalHeader()->sectionSize(7), 90);
-  EXPECT_EQ(table->horizontalHeader()->sectionSize(11), 130);
   QAbstractItemModel* model = table->model();
+  // The grid's widths, widened where a header would be cut off.
+  QHeaderView* header = table->horizontalHeader();
+  EXPECT_GE(header->sectionSize(7), 90);
+  EXPECT_GE(header->sectionSize(11), 130);
+  EXPECT_GE(header->sectionSize(10), 64);
+  for (int column = 0; column < 12; ++column) {
+    const QString title = model->headerData(column, Qt::Horizontal).toString();
+    EXPECT_GT(header->sectionSize(column), header->fontMetrics().horizontalAdvance(title)) << column;
+  }
   const auto cell = [model](int row, int column) {
     return model->data(model->index(row, column)).toString();
   };
