@@ -125,7 +125,7 @@ void ViewerSession::RefreshChart() {
     return;
   }
   statistics_.ClearSelection();
-  statistics_.SetPeriod(WholeDay(surface_.PeriodStart()), WholeDay(surface_.PeriodEnd()));
+  statistics_.SetPeriod(WholeDay(surface_.PickerStart()), WholeDay(surface_.PickerEnd()));
   statistics_.SetQuantity(state_.quantity);
   statistics_.SetKind(state_.kind);
   for (std::size_t i = 0; i < rawNames_.size(); ++i) {

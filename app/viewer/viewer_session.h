@@ -61,6 +61,10 @@ class ViewerSurface {
   // The period the pickers give the container, start and end.
   virtual DateTime PeriodStart() const = 0;
   virtual DateTime PeriodEnd() const = 0;
+  // The days the two pickers show; the chart's period is these whole days
+  // (a quick range gives the container the day after the end picker's).
+  virtual DateTime PickerStart() const = 0;
+  virtual DateTime PickerEnd() const = 0;
   // The table of the container's current period; ResetTable first after a
   // load (back to the connection list).
   virtual void ResetTable() = 0;

@@ -38,8 +38,12 @@ ViewerAboutDialog::ViewerAboutDialog(QWidget* parent, const ViewerLanguage& lang
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QString::fromStdString(language.GetLangString("IDS_STAT_DIALOG_ABOUT", "O programu")));
   setModal(true);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setMinimumWidth(300);
   const AboutLines lines = ViewerAboutLines(language);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->setContentsMargins(24, 16, 24, 12);
   QLabel* name = NewLabel("lblName", QString::fromStdString(lines.name), this);
   QFont big = name->font();
   big.setBold(true);
@@ -53,7 +57,7 @@ ViewerAboutDialog::ViewerAboutDialog(QWidget* parent, const ViewerLanguage& lang
   const QString shownWeb = web.startsWith(QStringLiteral("file:")) ? QUrl(web).fileName() : web;
   layout->addWidget(NewLink("lblWeb", shownWeb, web, this));
   const QString mail = QString::fromStdString(mailAddress);
-  layout->addWidget(NewLink("lblMail", mail, QStringLiteral("mailto:") + mail, this));
+  if (!mail.isEmpty()) layout->addWidget(NewLink("lblMail", mail, QStringLiteral("mailto:") + mail, this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

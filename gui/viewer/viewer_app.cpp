@@ -40,18 +40,6 @@ QString ChooseLog(QWidget* parent, const QString& title, const QString& filter) 
 
 }  // namespace
 
-QString ViewerInstanceName() {
-  return SingleInstance::InstanceName(QStringLiteral("TVAVavodivavuApp"),
-                                      "TARIMETAR_VIEWER_INSTANCE_NAME");
-}
-
-bool RequestViewerRetranslate() {
-  const QString directory = SingleInstance::RuntimeDirectory();
-  if (directory.isEmpty()) return false;  // no private directory: no running viewer to reach
-  const QString socket = SingleInstance::SocketPath(directory, ViewerInstanceName());
-  return SingleInstance::SendRequestTo(socket, kViewerRetranslateRequest, 1);
-}
-
 int RunViewer(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("trstat"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));

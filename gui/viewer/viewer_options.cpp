@@ -1,6 +1,6 @@
 #include "gui/viewer/viewer_options.h"
 
-#include <QGuiApplication>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -92,12 +92,18 @@ TfrmOptions::TfrmOptions(QWidget* parent, ViewerLanguage& language, std::string 
   connect(gridLanguages_, &QTableWidget::itemSelectionChanged, this,
           &TfrmOptions::gridLanguagesClick);
 
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   resize(kClientWidth, kClientHeight);
-  if (const QScreen* shown = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-    move(shown->availableGeometry().center() - rect().center());
-  }
   TranslateOptions();
   FillLanguages();
+}
+
+// Centred on the screen, not over the main window.
+void TfrmOptions::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* shown = screen()) {
+    move(shown->availableGeometry().center() - frameGeometry().center() + pos());
+  }
 }
 
 void TfrmOptions::SetLanguageChoice(std::string directory, std::string file) {

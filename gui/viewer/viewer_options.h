@@ -34,6 +34,9 @@ class TfrmOptions : public QDialog {
 
   void btnSetLangClick();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void TranslateOptions();
   void FillLanguages();

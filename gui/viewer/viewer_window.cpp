@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -362,13 +363,11 @@ void TVAVavodivavuApp::ShowBarsPopup() {
 
 void TVAVavodivavuApp::Render(const ViewerViewState& state) {
   const bool on = state.loaded;
-  for (const char* name : {"menPieChart", "menAreaChart", "menLineChart"}) {
-    Action(name)->setEnabled(on);
-  }
   Action("menPieChart")->setEnabled(on && state.pieEnabled);
   Action("menAreaChart")->setEnabled(on && state.areaEnabled);
   Action("menLineChart")->setEnabled(on && state.lineEnabled);
   Action("men3D")->setEnabled(on);
+  for (const char* name : {"menCopyEMF", "menCopyBMP", "menCopyData"}) Action(name)->setEnabled(on);
   Action("menLabel")->setEnabled(on);
   toolBarChart_->setEnabled(on);
   cbStatTypes_->setEnabled(on);
@@ -443,6 +442,14 @@ ChartWidget* TVAVavodivavuApp::VisibleChart() const {
 void TVAVavodivavuApp::SetupPeriod(const STRConnectionCont& container) { period_->Setup(container); }
 DateTime TVAVavodivavuApp::PeriodStart() const { return period_->PeriodStart(); }
 DateTime TVAVavodivavuApp::PeriodEnd() const { return period_->PeriodEnd(); }
+DateTime TVAVavodivavuApp::PickerDate(const char* name, DateTime fallback) const {
+  const auto* picker = period_->findChild<QDateEdit*>(QString::fromLatin1(name));
+  if (picker == nullptr || !picker->date().isValid()) return fallback;
+  const QDate date = picker->date();
+  return EncodeDate(date.year(), date.month(), date.day());
+}
+DateTime TVAVavodivavuApp::PickerStart() const { return PickerDate("TimePickStart", PeriodStart()); }
+DateTime TVAVavodivavuApp::PickerEnd() const { return PickerDate("TimePickEnd", PeriodEnd()); }
 void TVAVavodivavuApp::ResetTable() { table_->ResetMode(); }
 void TVAVavodivavuApp::FillTable(const STRConnectionCont& container) { table_->Fill(container); }
 

@@ -86,6 +86,9 @@ class TVAVavodivavuApp : public QMainWindow, private ViewerSurface {
   void SetupPeriod(const STRConnectionCont& container) override;
   DateTime PeriodStart() const override;
   DateTime PeriodEnd() const override;
+  DateTime PickerStart() const override;
+  DateTime PickerEnd() const override;
+  DateTime PickerDate(const char* name, DateTime fallback) const;
   void ResetTable() override;
   void FillTable(const STRConnectionCont& container) override;
   void Render(const ViewerViewState& state) override;

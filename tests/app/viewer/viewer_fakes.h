@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ class FakeViewerSurface final : public ViewerSurface {
   }
   DateTime PeriodStart() const override { return start; }
   DateTime PeriodEnd() const override { return end; }
+  DateTime PickerStart() const override { return pickerStart ? *pickerStart : start; }
+  DateTime PickerEnd() const override { return pickerEnd ? *pickerEnd : end; }
   void ResetTable() override { ++tableResets; }
   void FillTable(const STRConnectionCont&) override { ++tableFills; }
   void Render(const ViewerViewState& state) override {
@@ -67,6 +70,8 @@ class FakeViewerSurface final : public ViewerSurface {
 
   DateTime start = 0;
   DateTime end = 0;
+  std::optional<DateTime> pickerStart;
+  std::optional<DateTime> pickerEnd;
   int setups = 0;
   int tableResets = 0;
   int tableFills = 0;

@@ -192,10 +192,13 @@ TEST_F(ViewerSessionTest, APeriodChangeReachesContainerChartAndTable) {
   const int builds = surface_.last.chartBuilds;
   surface_.start = EncodeDate(2017, 3, 1);
   surface_.end = EncodeDate(2017, 4, 1);
+  surface_.pickerStart = surface_.start + 0.75;  // the chart takes whole picker days
+  surface_.pickerEnd = EncodeDate(2017, 3, 31);
   session_.PeriodChanged();
   EXPECT_EQ(session_.Container().PeriodStart(), surface_.start);
   EXPECT_EQ(session_.Container().PeriodEnd(), surface_.end);
   EXPECT_EQ(session_.Statistics().PeriodStart(), surface_.start);
+  EXPECT_EQ(session_.Statistics().PeriodEnd(), *surface_.pickerEnd);
   EXPECT_EQ(surface_.tableFills, fills + 1);
   EXPECT_EQ(surface_.last.chartBuilds, builds + 1);
 }

@@ -268,6 +268,18 @@ TEST_F(ViewerLanguageTest, TranslationKeepsCaptionsWithoutTextAndTheListSelectio
   EXPECT_EQ(window->windowTitle(), "Tarimetar - Statistika");
 }
 
+TEST_F(ViewerLanguageTest, ARetranslateRequestSelectsTheStoredLanguage) {
+  store_.Write("StatLanguageFile", StoredValue::Text(dir_.File("Lng/partial.lng")));
+  store_.Write("StatLanguageDir", StoredValue::Text(dir_.File("Lng/")));
+  auto window = NewWindow();
+  window->FormCreate(Log());
+  EXPECT_EQ(Find<QMenu>(*window, "menFile")->title(), "&Dat");
+  store_.Write("StatLanguageFile", StoredValue::Text(dir_.File("Lng/english.lng")));
+  window->Retranslate();
+  EXPECT_EQ(Find<QMenu>(*window, "menFile")->title(), "&File");
+  EXPECT_EQ(window->windowTitle(), "Dialwise - Statistics");
+}
+
 TEST_F(ViewerLanguageTest, OptionsSetTheLanguageAtOnceAndStoreItOnlyOnOk) {
   std::filesystem::create_directories(dir_.File("Lng"));
   testing::WriteBytes(dir_.File("Lng/english.lng"),
