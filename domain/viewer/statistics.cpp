@@ -16,14 +16,16 @@ constexpr double kHour = 1.0 / 24;
 // with TimeRounding::Truncate.
 inline double WholeDays(double t) { return std::trunc(t); }
 
+// The fraction of a finite t times 24 lies within -24..24, where the
+// conversion to int truncates exactly as trunc would.
 inline int ClockHour(DateTime t) {
   const double product = (t - std::trunc(t)) * 24;
-  return std::isfinite(product) ? static_cast<int>(std::trunc(product)) : -1;
+  return std::isfinite(product) ? static_cast<int>(product) : -1;
 }
 
-inline int Weekday(DateTime t) {
+// The weekday of a whole day number.
+inline int WeekdayOfDay(double day) {
   // Day 0, 1899-12-30, was a Saturday.
-  const double day = std::trunc(t);
   double remainder = 0;
   if (std::fabs(day) < 2147483647.0) {
     remainder = static_cast<double>(static_cast<std::int64_t>(day) % 7);
@@ -200,13 +202,29 @@ void StatisticsByDays::Add(const ConnectionRecord* x) {
   if (x != nullptr && Clip(*x, c)) AddClipped(c, PiecesOf(c));
 }
 
-void StatisticsByDays::AddClipped(const ClippedConnection& c, const MidnightPieces& pieces) {
-  AddSplitAtMidnight(c, pieces, [](DateTime t, double) { return static_cast<double>(Weekday(t)); });
+void StatisticsByDays::Reset() {
+  BucketStatistics::Reset();
+  lastDay_ = std::numeric_limits<double>::quiet_NaN();
 }
 
-double StatisticsByDaysPeriod::DayIndex(DateTime t) const {
-  return WholeDays(t) - WholeDays(PeriodStart());
+// Connections come by start, many a day, so the weekday of the last start
+// day is kept.
+void StatisticsByDays::AddClipped(const ClippedConnection& c, const MidnightPieces& pieces) {
+  if (!(c.startDay == lastDay_)) {
+    lastDay_ = c.startDay;
+    lastWeekday_ = WeekdayOfDay(c.startDay);
+  }
+  AddSplitAtMidnight(c, pieces, [this](DateTime, double day) {
+    return static_cast<double>(day == lastDay_ ? lastWeekday_ : WeekdayOfDay(day));
+  });
 }
+
+void StatisticsByDaysPeriod::Reset() {
+  BucketStatistics::Reset();
+  firstDay_ = WholeDays(PeriodStart());
+}
+
+double StatisticsByDaysPeriod::DayIndex(DateTime t) const { return WholeDays(t) - firstDay_; }
 
 void StatisticsByDaysPeriod::Add(const ConnectionRecord* x) {
   ClippedConnection c;
@@ -217,8 +235,7 @@ void StatisticsByDaysPeriod::Add(const ConnectionRecord* x) {
 void StatisticsByDaysPeriod::AddClipped(const ConnectionRecord& x, const ClippedConnection& c,
                                         const MidnightPieces& pieces) {
   if (DayIndex(x.Start) > 31) return;
-  const double firstDay = WholeDays(PeriodStart());
-  AddSplitAtMidnight(c, pieces, [firstDay](DateTime, double day) { return day - firstDay; });
+  AddSplitAtMidnight(c, pieces, [this](DateTime, double day) { return day - firstDay_; });
 }
 
 PeriodTotals* StatisticsByDaysPeriod::Get(const char* name, int index) {

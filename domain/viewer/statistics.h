@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -187,10 +188,15 @@ class StatisticsByConnections : public StatisticsBase {
 class StatisticsByDays : public BucketStatistics {
  public:
   StatisticsByDays() : BucketStatistics(8) {}
+  void Reset() override;
   void Add(const ConnectionRecord* x);
   // c clipped to this period; pieces is SplitAtMidnight(c) when c crosses
   // midnight.
   void AddClipped(const ClippedConnection& c, const MidnightPieces& pieces);
+
+ private:
+  double lastDay_ = std::numeric_limits<double>::quiet_NaN();  // whole day
+  int lastWeekday_ = 0;
 };
 
 // Bucket k holds day k of the period (0 = the period's first day); 40
@@ -198,12 +204,16 @@ class StatisticsByDays : public BucketStatistics {
 class StatisticsByDaysPeriod : public BucketStatistics {
  public:
   StatisticsByDaysPeriod() : BucketStatistics(40) {}
+  void Reset() override;
   void Add(const ConnectionRecord* x);
   // As StatisticsByDays::AddClipped; x is the connection c was clipped from.
   void AddClipped(const ConnectionRecord& x, const ClippedConnection& c, const MidnightPieces& pieces);
   PeriodTotals* Get(const char* name, int index);
   // Whole part of t minus whole part of the period start.
   double DayIndex(DateTime t) const;
+
+ private:
+  double firstDay_ = 0;  // whole part of the period start
 };
 
 // Buckets 0..23 by hour of the day; bucket 24 stays empty.
