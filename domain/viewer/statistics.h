@@ -70,7 +70,9 @@ class TotalsByConnections {
   // id is outside the list).
   void Add(const ConnectionRecord& x, ConnectionNames names) {
     const bool known = x.NameId < denseItems_.size() && denseItems_[x.NameId] >= 0;
-    Accumulate(known ? items_[static_cast<std::size_t>(denseItems_[x.NameId])] : AccumulatorFor(x.NameId, names), x);
+    Accumulate(known ? items_[static_cast<std::size_t>(denseItems_[x.NameId])]
+                     : AccumulatorFor(x.NameId, names),
+               x);
   }
   // The accumulator whose name equals `name` byte for byte; nullptr for none
   // or for a null name.
@@ -154,7 +156,8 @@ class BucketStatistics : public StatisticsBase {
   // c whole to the bucket of its start, or its pieces to the buckets of
   // their days when it crosses midnight.
   template <typename IndexOf>
-  void AddSplitAtMidnight(const ClippedConnection& c, const MidnightPieces& pieces, IndexOf indexOf) {
+  void AddSplitAtMidnight(const ClippedConnection& c, const MidnightPieces& pieces,
+                          IndexOf indexOf) {
     if (!c.CrossesMidnight()) {
       AddWhole(indexOf(c.d.Start, c.startDay), c.d);
       return;
@@ -207,7 +210,8 @@ class StatisticsByDaysPeriod : public BucketStatistics {
   void Reset() override;
   void Add(const ConnectionRecord* x);
   // As StatisticsByDays::AddClipped; x is the connection c was clipped from.
-  void AddClipped(const ConnectionRecord& x, const ClippedConnection& c, const MidnightPieces& pieces);
+  void AddClipped(const ConnectionRecord& x, const ClippedConnection& c,
+                  const MidnightPieces& pieces);
   PeriodTotals* Get(const char* name, int index);
   // Whole part of t minus whole part of the period start.
   double DayIndex(DateTime t) const;
