@@ -2,7 +2,8 @@
 // and 1,000,000 connections over ten years (synthetic_log.h), in order and
 // nearly sorted: loading, period changes and chart building, beside a floor
 // that reads both files, parses, sorts, joins and sums the connections into
-// 24 hour buckets per type (stats_floor.h).
+// 24 hour buckets per type (stats_floor.h), and a period change beside a
+// plain in-memory sum of every connection per type.
 //
 // --small runs every benchmark on 1,000 connections only (for CI, so the
 // benchmark stays built and working). Files go to a fresh directory under
@@ -168,6 +169,30 @@ void BM_SetPeriodMonth(benchmark::State& state) {
   state.counters["connections"] = static_cast<double>(range.last - range.first);
 }
 
+// The floor of a period change: every loaded connection summed whole into
+// one accumulator per type, in memory, without clipping or splitting it.
+void BM_SetPeriodFloor(benchmark::State& state) {
+  const auto cont = Loaded(LogOf(state));
+  struct Sums {
+    double time = 0, cost = 0, received = 0, sent = 0;
+    std::uint32_t impulses = 0, count = 0;
+  };
+  for (auto _ : state) {
+    std::vector<Sums> byName(static_cast<std::size_t>(cont->GetNameCount()));
+    for (const ConnectionRecord& c : cont->Connections()) {
+      Sums& s = byName[c.NameId];
+      s.time += c.End - c.Start;
+      s.cost += c.Cost;
+      s.impulses += static_cast<std::uint32_t>(c.Impulses);
+      s.received += c.Received;
+      s.sent += c.Sent;
+      ++s.count;
+    }
+    benchmark::DoNotOptimize(byName.data());
+  }
+  state.SetLabel("one sum per type, no splitting");
+}
+
 // Every type selected, the whole log as the period, for kinds 0..3.
 void BM_Build(benchmark::State& state) {
   const auto cont = Loaded(LogOf(static_cast<std::size_t>(state.range(1))));
@@ -189,6 +214,7 @@ void Register(const std::vector<std::int64_t>& sizes) {
   each(benchmark::RegisterBenchmark("BM_Load", BM_Load));
   each(benchmark::RegisterBenchmark("BM_LoadLogOnly", BM_LoadLogOnly));
   each(benchmark::RegisterBenchmark("BM_LoadAndSetPeriodWhole", BM_LoadAndSetPeriodWhole));
+  each(benchmark::RegisterBenchmark("BM_SetPeriodFloor", BM_SetPeriodFloor));
   each(benchmark::RegisterBenchmark("BM_SetPeriodWhole", BM_SetPeriodWhole));
   each(benchmark::RegisterBenchmark("BM_SetPeriodMonth", BM_SetPeriodMonth));
   auto* build = benchmark::RegisterBenchmark("BM_Build", BM_Build);

@@ -58,13 +58,20 @@ void STRConnectionCont::Recompute() {
     kind->SetPeriod(periodStart_, periodEnd_);
     kind->SetNames(names_);
   }
+  // One pass: the four kinds share the period, so each connection is clipped
+  // and cut at midnight once. Every accumulator still receives its figures
+  // in connection order, as four separate passes would add them.
   const ConnectionRange range = GetPeriodRange();
+  ClippedConnection clipped;
+  MidnightPieces pieces;
   for (std::size_t i = range.first; i < range.last; ++i) {
-    const ConnectionRecord* connection = &connections_[i];
-    byConnections_.Add(connection);
-    byDays_.Add(connection);
-    byDaysPeriod_.Add(connection);
-    byHours_.Add(connection);
+    const ConnectionRecord& connection = connections_[i];
+    if (!byConnections_.Clip(connection, clipped)) continue;
+    if (clipped.CrossesMidnight()) pieces = SplitAtMidnight(clipped);
+    byConnections_.AddClipped(clipped);
+    byDays_.AddClipped(clipped, pieces);
+    byDaysPeriod_.AddClipped(connection, clipped, pieces);
+    byHours_.AddClipped(clipped);
   }
 }
 

@@ -16,14 +16,16 @@ constexpr double kHour = 1.0 / 24;
 // with TimeRounding::Truncate.
 inline double WholeDays(double t) { return std::trunc(t); }
 
+// The fraction of a finite t times 24 lies within -24..24, where the
+// conversion to int truncates exactly as trunc would.
 inline int ClockHour(DateTime t) {
   const double product = (t - std::trunc(t)) * 24;
-  return std::isfinite(product) ? static_cast<int>(std::trunc(product)) : -1;
+  return std::isfinite(product) ? static_cast<int>(product) : -1;
 }
 
-inline int Weekday(DateTime t) {
+// The weekday of a whole day number.
+inline int WeekdayOfDay(double day) {
   // Day 0, 1899-12-30, was a Saturday.
-  const double day = std::trunc(t);
   double remainder = 0;
   if (std::fabs(day) < 2147483647.0) {
     remainder = static_cast<double>(static_cast<std::int64_t>(day) % 7);
@@ -69,17 +71,6 @@ constexpr std::uint32_t kDenseNameIds = 4096;
 }  // namespace
 
 // --- TotalsByConnections ---------------------------------------------------
-
-void TotalsByConnections::Add(const ConnectionRecord& x, ConnectionNames names) {
-  const bool known = x.NameId < denseItems_.size() && denseItems_[x.NameId] >= 0;
-  PeriodTotals& e = known ? items_[static_cast<std::size_t>(denseItems_[x.NameId])] : AccumulatorFor(x.NameId, names);
-  e.Time += x.End - x.Start;
-  e.Cost += x.Cost;
-  e.Impulses = WrappingSum(e.Impulses, x.Impulses);
-  e.Received += x.Received;
-  e.Sent += x.Sent;
-  ++e.Count;
-}
 
 PeriodTotals* TotalsByConnections::Find(const char* name) {
   return name != nullptr ? Find(std::string_view(name)) : nullptr;
@@ -134,11 +125,16 @@ void StatisticsBase::SetPeriod(DateTime start, DateTime end) {
   Reset();
 }
 
-bool StatisticsBase::Clip(const ConnectionRecord& x, ConnectionRecord& d) const {
+bool StatisticsBase::Clip(const ConnectionRecord& x, ClippedConnection& c) const {
   if (x.Start > periodEnd_ || x.End < periodStart_) return false;
+  ConnectionRecord& d = c.d;
   d = x;
   if (d.Start < periodStart_) d.Start = periodStart_;
   if (d.End > periodEnd_) d.End = periodEnd_;
+  c.startDay = WholeDays(d.Start);
+  c.endDay = WholeDays(d.End);
+  c.startHour = ClockHour(d.Start);
+  c.endHour = ClockHour(d.End);
   return true;
 }
 
@@ -171,32 +167,14 @@ PeriodTotals* BucketStatistics::Get(const char* name, int index) {
   return bucket != nullptr ? GetFrom(*bucket, name) : nullptr;
 }
 
-TotalsByConnections* BucketStatistics::BucketAt(double index) {
-  if (!(index >= 0 && index < static_cast<double>(buckets_.size()))) return nullptr;
-  return &buckets_[static_cast<std::size_t>(index)];
-}
-
-void BucketStatistics::AddWhole(double index, const ConnectionRecord& d) {
-  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(d, Names());
-}
-
-void BucketStatistics::AddPiece(double index, const ConnectionRecord& d, DateTime from, DateTime to,
-                                double share) {
-  if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(MakePiece(d, from, to, share), Names());
-}
-
 // Connections are shorter than a day, so a clipped one crosses at most one
-// midnight: m, the whole part of its end.
-template <typename IndexOf>
-void BucketStatistics::AddSplitAtMidnight(const ConnectionRecord& d, IndexOf indexOf) {
-  if (WholeDays(d.Start) == WholeDays(d.End)) {
-    AddWhole(indexOf(d.Start), d);
-    return;
-  }
+// midnight: the whole part of its end.
+MidnightPieces SplitAtMidnight(const ClippedConnection& c) {
+  const ConnectionRecord& d = c.d;
   const double length = d.End - d.Start;
-  const DateTime midnight = WholeDays(d.End);
-  AddPiece(indexOf(d.Start), d, d.Start, midnight, (midnight - d.Start) / length);
-  AddPiece(indexOf(d.End), d, midnight, d.End, (d.End - midnight) / length);
+  const DateTime midnight = c.endDay;
+  return {MakePiece(d, d.Start, midnight, (midnight - d.Start) / length),
+          MakePiece(d, midnight, d.End, (d.End - midnight) / length)};
 }
 
 // --- The four kinds ------------------------------------------------------------
@@ -204,26 +182,60 @@ void BucketStatistics::AddSplitAtMidnight(const ConnectionRecord& d, IndexOf ind
 void StatisticsByConnections::Reset() { totals_ = TotalsByConnections(); }
 
 void StatisticsByConnections::Add(const ConnectionRecord* x) {
-  ConnectionRecord d;
-  if (x != nullptr && Clip(*x, d)) totals_.Add(d, Names());
+  ClippedConnection c;
+  if (x != nullptr && Clip(*x, c)) AddClipped(c);
 }
 
 PeriodTotals* StatisticsByConnections::Get(const char* name) { return GetFrom(totals_, name); }
 
-void StatisticsByDays::Add(const ConnectionRecord* x) {
-  ConnectionRecord d;
-  if (x == nullptr || !Clip(*x, d)) return;
-  AddSplitAtMidnight(d, [](DateTime t) { return static_cast<double>(Weekday(t)); });
+namespace {
+
+// The pieces of a connection crossing midnight, or none.
+MidnightPieces PiecesOf(const ClippedConnection& c) {
+  return c.CrossesMidnight() ? SplitAtMidnight(c) : MidnightPieces{};
 }
 
-double StatisticsByDaysPeriod::DayIndex(DateTime t) const {
-  return WholeDays(t) - WholeDays(PeriodStart());
+}  // namespace
+
+void StatisticsByDays::Add(const ConnectionRecord* x) {
+  ClippedConnection c;
+  if (x != nullptr && Clip(*x, c)) AddClipped(c, PiecesOf(c));
 }
+
+void StatisticsByDays::Reset() {
+  BucketStatistics::Reset();
+  lastDay_ = std::numeric_limits<double>::quiet_NaN();
+}
+
+// Connections come by start, many a day, so the weekday of the last start
+// day is kept.
+void StatisticsByDays::AddClipped(const ClippedConnection& c, const MidnightPieces& pieces) {
+  if (!(c.startDay == lastDay_)) {
+    lastDay_ = c.startDay;
+    lastWeekday_ = WeekdayOfDay(c.startDay);
+  }
+  AddSplitAtMidnight(c, pieces, [this](DateTime, double day) {
+    return static_cast<double>(day == lastDay_ ? lastWeekday_ : WeekdayOfDay(day));
+  });
+}
+
+void StatisticsByDaysPeriod::Reset() {
+  BucketStatistics::Reset();
+  firstDay_ = WholeDays(PeriodStart());
+}
+
+double StatisticsByDaysPeriod::DayIndex(DateTime t) const { return WholeDays(t) - firstDay_; }
 
 void StatisticsByDaysPeriod::Add(const ConnectionRecord* x) {
-  ConnectionRecord d;
-  if (x == nullptr || DayIndex(x->Start) > 31 || !Clip(*x, d)) return;
-  AddSplitAtMidnight(d, [this](DateTime t) { return DayIndex(t); });
+  ClippedConnection c;
+  if (x != nullptr && Clip(*x, c)) AddClipped(*x, c, PiecesOf(c));
+}
+
+// Connections starting more than 31 days into the period are left out.
+void StatisticsByDaysPeriod::AddClipped(const ConnectionRecord& x, const ClippedConnection& c,
+                                        const MidnightPieces& pieces) {
+  if (DayIndex(x.Start) > 31) return;
+  AddSplitAtMidnight(c, pieces, [this](DateTime, double day) { return day - firstDay_; });
 }
 
 PeriodTotals* StatisticsByDaysPeriod::Get(const char* name, int index) {
@@ -231,22 +243,24 @@ PeriodTotals* StatisticsByDaysPeriod::Get(const char* name, int index) {
 }
 
 void StatisticsByHours::Add(const ConnectionRecord* x) {
-  ConnectionRecord d;
-  if (x == nullptr || !Clip(*x, d)) return;
-  const int startHour = ClockHour(d.Start);
-  if (WholeDays(d.Start) == WholeDays(d.End) && startHour == ClockHour(d.End)) {
-    AddWhole(startHour, d);
+  ClippedConnection c;
+  if (x != nullptr && Clip(*x, c)) AddClipped(c);
+}
+
+void StatisticsByHours::AddClipped(const ClippedConnection& c) {
+  if (!c.CrossesMidnight() && c.startHour == c.endHour) {
+    AddWhole(c.startHour, c.d);
     return;
   }
-  AddHourPieces(d);
+  AddHourPieces(c);
 }
 
 // How many hour pieces d is cut into. A connection that crosses midnight is
 // cut into every clock hour it touches, also when it lasts more than 22
 // hours and ends in, or just before, the clock hour it began in.
-double StatisticsByHours::PieceCount(const ConnectionRecord& d) {
-  double n = ClockHour(d.End) - ClockHour(d.Start) + 1;
-  const double midnightsCrossed = WholeDays(d.End) - WholeDays(d.Start);
+double StatisticsByHours::PieceCount(const ClippedConnection& c) {
+  double n = c.endHour - c.startHour + 1;
+  const double midnightsCrossed = c.endDay - c.startDay;
   if (midnightsCrossed >= 1) return n + 24 * midnightsCrossed;
   return n < 0 ? n + 24 : n;
 }
@@ -261,25 +275,28 @@ double StatisticsByHours::PieceCount(const ConnectionRecord& d) {
 // before, also ends or begins its piece there. (Taken from start * 24
 // instead, such a start would get a first piece reaching a whole hour past
 // its connection's end.)
-void StatisticsByHours::AddHourPieces(const ConnectionRecord& d) {
+void StatisticsByHours::AddHourPieces(const ClippedConnection& c) {
+  const ConnectionRecord& d = c.d;
   const double length = d.End - d.Start;
-  const double startHour = ClockHour(d.Start);
-  const double firstClockHour = WholeDays(d.Start) * 24 + startHour;
-  const double lastClockHour = WholeDays(d.End) * 24 + ClockHour(d.End);
-  const double n = PieceCount(d);
+  const double startHour = c.startHour;
+  const double firstClockHour = c.startDay * 24 + startHour;
+  const double lastClockHour = c.endDay * 24 + c.endHour;
+  const double n = PieceCount(c);
   for (double i = 0; i < n; ++i) {
-    const double bucket = std::fmod(startHour + i, 24.0);
+    // The hour of the day piece i falls in; the remainder only past midnight.
+    double bucket = startHour + i;
+    if (bucket >= 24) bucket = std::fmod(bucket, 24.0);
     if (i == 0) {
       const DateTime next = (firstClockHour + 1) / 24;
-      AddPiece(bucket, d, d.Start, next, (next - d.Start) / length);
+      AddWhole(bucket, MakePiece(d, d.Start, next, (next - d.Start) / length));
     }
     if (i > 0 && i < n - 1) {
       const DateTime hourStart = (firstClockHour + i) / 24;
-      AddPiece(bucket, d, hourStart, hourStart + kHour, kHour / length);
+      AddWhole(bucket, MakePiece(d, hourStart, hourStart + kHour, kHour / length));
     }
     if (i == n - 1) {
       const DateTime lastFull = lastClockHour / 24;
-      AddPiece(bucket, d, lastFull, d.End, (d.End - lastFull) / length);
+      AddWhole(bucket, MakePiece(d, lastFull, d.End, (d.End - lastFull) / length));
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,26 @@ struct PeriodTotals {
 // The name list connections' NameId points into.
 using ConnectionNames = std::span<const ConnectionName>;
 
+// A connection limited to the period, with the whole days and clock hours
+// of its ends worked out once for all four kinds.
+struct ClippedConnection {
+  ConnectionRecord d;
+  double startDay = 0;
+  double endDay = 0;
+  int startHour = 0;
+  int endHour = 0;
+
+  bool CrossesMidnight() const { return startDay != endDay; }
+};
+
+// A clipped connection cut at the midnight it crosses; the two pieces share
+// its amounts in proportion to their length.
+struct MidnightPieces {
+  ConnectionRecord before;
+  ConnectionRecord after;
+};
+MidnightPieces SplitAtMidnight(const ClippedConnection& c);
+
 // One accumulator per distinct name, in the order the names were first added.
 class TotalsByConnections {
  public:
@@ -47,7 +68,12 @@ class TotalsByConnections {
 
   // Adds x to the accumulator of its name, names[x.NameId] (empty when the
   // id is outside the list).
-  void Add(const ConnectionRecord& x, ConnectionNames names);
+  void Add(const ConnectionRecord& x, ConnectionNames names) {
+    const bool known = x.NameId < denseItems_.size() && denseItems_[x.NameId] >= 0;
+    Accumulate(known ? items_[static_cast<std::size_t>(denseItems_[x.NameId])]
+                     : AccumulatorFor(x.NameId, names),
+               x);
+  }
   // The accumulator whose name equals `name` byte for byte; nullptr for none
   // or for a null name.
   PeriodTotals* Find(const char* name);
@@ -56,6 +82,16 @@ class TotalsByConnections {
   bool Empty() const { return items_.empty(); }
 
  private:
+  static void Accumulate(PeriodTotals& e, const ConnectionRecord& x) {
+    e.Time += x.End - x.Start;
+    e.Cost += x.Cost;
+    // Impulses wrap like the 32-bit counter they come from.
+    e.Impulses = static_cast<std::int32_t>(static_cast<std::uint32_t>(e.Impulses) +
+                                           static_cast<std::uint32_t>(x.Impulses));
+    e.Received += x.Received;
+    e.Sent += x.Sent;
+    ++e.Count;
+  }
   PeriodTotals& AccumulatorFor(std::uint32_t nameId, ConnectionNames names);
   const std::int32_t* ItemOfNameId(std::uint32_t id) const;
   void RememberNameId(std::uint32_t id, std::int32_t item);
@@ -85,10 +121,11 @@ class StatisticsBase {
   DateTime PeriodStart() const { return periodStart_; }
   DateTime PeriodEnd() const { return periodEnd_; }
 
+  // False when x lies wholly outside the period; otherwise c is x with its
+  // times limited to the period. Kinds sharing a period can share c.
+  bool Clip(const ConnectionRecord& x, ClippedConnection& c) const;
+
  protected:
-  // False when x lies wholly outside the period; otherwise d is x with its
-  // times limited to the period.
-  bool Clip(const ConnectionRecord& x, ConnectionRecord& d) const;
   // nullptr = every accumulator of the bucket summed into Totals.
   PeriodTotals* GetFrom(TotalsByConnections& bucket, const char* name);
 
@@ -111,17 +148,29 @@ class BucketStatistics : public StatisticsBase {
   PeriodTotals* Get(const char* name, int index);
 
  protected:
-  // Adds a piece of d (its times and share) to a bucket; an index outside
+  // Adds d, a whole connection or a piece, to a bucket; an index outside
   // the buckets adds nothing.
-  void AddPiece(double index, const ConnectionRecord& d, DateTime from, DateTime to, double share);
-  // Adds d whole to a bucket; an index outside the buckets adds nothing.
-  void AddWhole(double index, const ConnectionRecord& d);
-  // d whole to the bucket of its start, or split at the midnight it crosses.
+  void AddWhole(double index, const ConnectionRecord& d) {
+    if (TotalsByConnections* bucket = BucketAt(index)) bucket->Add(d, Names());
+  }
+  // c whole to the bucket of its start, or its pieces to the buckets of
+  // their days when it crosses midnight.
   template <typename IndexOf>
-  void AddSplitAtMidnight(const ConnectionRecord& d, IndexOf indexOf);
+  void AddSplitAtMidnight(const ClippedConnection& c, const MidnightPieces& pieces,
+                          IndexOf indexOf) {
+    if (!c.CrossesMidnight()) {
+      AddWhole(indexOf(c.d.Start, c.startDay), c.d);
+      return;
+    }
+    AddWhole(indexOf(c.d.Start, c.startDay), pieces.before);
+    AddWhole(indexOf(c.d.End, c.endDay), pieces.after);
+  }
 
  private:
-  TotalsByConnections* BucketAt(double index);
+  TotalsByConnections* BucketAt(double index) {
+    if (!(index >= 0 && index < static_cast<double>(buckets_.size()))) return nullptr;
+    return &buckets_[static_cast<std::size_t>(index)];
+  }
 
   std::vector<TotalsByConnections> buckets_;
 };
@@ -130,6 +179,7 @@ class StatisticsByConnections : public StatisticsBase {
  public:
   void Reset() override;
   void Add(const ConnectionRecord* x);
+  void AddClipped(const ClippedConnection& c) { totals_.Add(c.d, Names()); }
   PeriodTotals* Get(const char* name);
   const TotalsByConnections& Bucket() const { return totals_; }
 
@@ -141,7 +191,15 @@ class StatisticsByConnections : public StatisticsBase {
 class StatisticsByDays : public BucketStatistics {
  public:
   StatisticsByDays() : BucketStatistics(8) {}
+  void Reset() override;
   void Add(const ConnectionRecord* x);
+  // c clipped to this period; pieces is SplitAtMidnight(c) when c crosses
+  // midnight.
+  void AddClipped(const ClippedConnection& c, const MidnightPieces& pieces);
+
+ private:
+  double lastDay_ = std::numeric_limits<double>::quiet_NaN();  // whole day
+  int lastWeekday_ = 0;
 };
 
 // Bucket k holds day k of the period (0 = the period's first day); 40
@@ -149,10 +207,17 @@ class StatisticsByDays : public BucketStatistics {
 class StatisticsByDaysPeriod : public BucketStatistics {
  public:
   StatisticsByDaysPeriod() : BucketStatistics(40) {}
+  void Reset() override;
   void Add(const ConnectionRecord* x);
+  // As StatisticsByDays::AddClipped; x is the connection c was clipped from.
+  void AddClipped(const ConnectionRecord& x, const ClippedConnection& c,
+                  const MidnightPieces& pieces);
   PeriodTotals* Get(const char* name, int index);
   // Whole part of t minus whole part of the period start.
   double DayIndex(DateTime t) const;
+
+ private:
+  double firstDay_ = 0;  // whole part of the period start
 };
 
 // Buckets 0..23 by hour of the day; bucket 24 stays empty.
@@ -160,10 +225,12 @@ class StatisticsByHours : public BucketStatistics {
  public:
   StatisticsByHours() : BucketStatistics(25) {}
   void Add(const ConnectionRecord* x);
+  // c clipped to this period.
+  void AddClipped(const ClippedConnection& c);
 
  private:
-  static double PieceCount(const ConnectionRecord& d);
-  void AddHourPieces(const ConnectionRecord& d);
+  static double PieceCount(const ClippedConnection& c);
+  void AddHourPieces(const ClippedConnection& c);
 };
 
 }  // namespace tarimetar

@@ -333,6 +333,33 @@ TEST_P(ReferenceTest, ContainerAgreesWithReference) {
       SCOPED_TRACE("by hours");
       ExpectSameBuckets(cont.ByHours(), stats.byHours);
     }
+    {
+      // The kinds fed one connection at a time, as other callers use them,
+      // count the same as the container's single pass.
+      SCOPED_TRACE("kinds on their own");
+      StatisticsByConnections byConnections;
+      StatisticsByDays byDays;
+      StatisticsByDaysPeriod byDaysPeriod;
+      StatisticsByHours byHours;
+      for (StatisticsBase* kind : {static_cast<StatisticsBase*>(&byConnections),
+                                   static_cast<StatisticsBase*>(&byDays),
+                                   static_cast<StatisticsBase*>(&byDaysPeriod),
+                                   static_cast<StatisticsBase*>(&byHours)}) {
+        kind->SetPeriod(from, to);
+        kind->SetNames(cont.Names());
+      }
+      for (std::size_t i = range.first; i < range.last; ++i) {
+        const ConnectionRecord* connection = &cont.Connections()[i];
+        byConnections.Add(connection);
+        byDays.Add(connection);
+        byDaysPeriod.Add(connection);
+        byHours.Add(connection);
+      }
+      ExpectSameBucket(byConnections.Bucket(), stats.byConnections[0]);
+      ExpectSameBuckets(byDays, stats.byDays);
+      ExpectSameBuckets(byDaysPeriod, stats.byDaysPeriod);
+      ExpectSameBuckets(byHours, stats.byHours);
+    }
   }
 }
 
