@@ -16,6 +16,10 @@ bool HoldsConnection(const ConnectionJournal& journal, const JournalEntry& entry
   return held && ConnectionId(held->log.start) == ConnectionId(entry.log.start);
 }
 
+std::uint32_t SaturatingSum(std::uint32_t a, std::uint32_t b) {
+  return b > UINT32_MAX - a ? UINT32_MAX : a + b;
+}
+
 }  // namespace
 
 std::uint32_t LoggedSpeed(const CounterFlags& flags) {
@@ -34,13 +38,15 @@ FileConnectionLogger::FileConnectionLogger(std::string dataDir, const CounterSet
       journal_(dataDir_) {}
 
 void FileConnectionLogger::LogConnection(const FinishedConnection& connection) {
-  FlushPending();  // the earlier connections first, to keep the order
+  LogHeldConnection();  // an earlier connection, still in veza.jnl
+  FlushPending();       // the earlier connections first, to keep the order
+  const LogRecord log = MakeLogRecord(connection);
+  const JournalEntry entry{log, MakeTransferRecord(log.start)};
+  carriedReceived_ = carriedSent_ = 0;
   if (!WantsConnectionLogged()) {
     RemoveInProgressJournal();
     return;
   }
-  const LogRecord log = MakeLogRecord(connection);
-  const JournalEntry entry{log, MakeTransferRecord(log.start)};
   if (pending_.empty() && AppendBoth(entry, false)) {
     RemoveInProgressJournal();
     return;
@@ -53,6 +59,8 @@ void FileConnectionLogger::LogConnection(const FinishedConnection& connection) {
 
 void FileConnectionLogger::UpdateJournal(const FinishedConnection& soFar) {
   const std::uint32_t now = ports_.clock.TickCount();
+  // The held connection's journal must not be overwritten by another one.
+  LogHeldConnection();
   if (journalWritten_ && now - lastJournalTick_ < kJournalIntervalMs) return;
   RetryUnlogged();
   const LogRecord log = MakeLogRecord(soFar);
@@ -62,7 +70,7 @@ void FileConnectionLogger::UpdateJournal(const FinishedConnection& soFar) {
   lastJournalTick_ = now;
 }
 
-bool FileConnectionLogger::RecoverJournal() {
+bool FileConnectionLogger::RecoverJournal(bool holdInProgress) {
   std::vector<std::string> setAside;
   std::vector<ConnectionJournal> found;
   for (const NumberedJournal& numbered : UnloggedJournals(dataDir_)) {
@@ -79,25 +87,54 @@ bool FileConnectionLogger::RecoverJournal() {
       setAside.push_back(kept ? *kept : journal.Path());
       continue;
     }
-    // The user was asked about a numbered one when its connection ended.
-    const bool inProgress = journal.Path() == journal_.Path();
-    if (inProgress && !WantsConnectionLogged()) {
-      journal.Remove();
-      continue;
-    }
-    recovered = true;
-    if (pending_.empty() && AppendBoth(*entry, true)) {
-      journal.Remove();
-      continue;
-    }
-    if (inProgress) {
-      KeepUnlogged(*entry, &journal);  // the next connection's journal must not overwrite it
+    if (journal.Path() != journal_.Path()) {
+      // The user was asked about a numbered one when its connection ended.
+      recovered = true;
+      if (pending_.empty() && AppendBoth(*entry, true)) {
+        journal.Remove();
+      } else {
+        pending_.push_back({*entry, journal.Path()});
+      }
+    } else if (holdInProgress) {
+      held_ = *entry;
+      recovered = true;
     } else {
-      pending_.push_back({*entry, journal.Path()});
+      recovered = RecoverInProgress(*entry, journal) || recovered;
     }
   }
   if (!pending_.empty() || !setAside.empty()) Notify(std::move(setAside));
   return recovered;
+}
+
+bool FileConnectionLogger::RecoverInProgress(const JournalEntry& entry, ConnectionJournal& journal) {
+  if (!WantsConnectionLogged()) {
+    journal.Remove();
+    return false;
+  }
+  if (pending_.empty() && AppendBoth(entry, true)) {
+    journal.Remove();
+    return true;
+  }
+  KeepUnlogged(entry, &journal);  // the next connection's journal must not overwrite it
+  return true;
+}
+
+void FileConnectionLogger::LogHeldConnection() {
+  if (!held_) return;
+  const JournalEntry entry = *held_;
+  held_.reset();
+  const std::size_t before = pending_.size();
+  RecoverInProgress(entry, journal_);
+  journalWritten_ = false;
+  if (pending_.size() != before) Notify();
+}
+
+void FileConnectionLogger::ResumeHeldConnection() {
+  if (!held_) return;
+  carriedReceived_ = held_->transfer.received;
+  carriedSent_ = held_->transfer.sent;
+  held_.reset();
+  journalWritten_ = false;  // the first tick rewrites it
 }
 
 bool FileConnectionLogger::RetryUnlogged() {
@@ -178,9 +215,11 @@ LogRecord FileConnectionLogger::MakeLogRecord(const FinishedConnection& connecti
 TransferRecord FileConnectionLogger::MakeTransferRecord(DateTime start) const {
   TransferRecord record;
   record.start = start;
+  record.received = carriedReceived_;
+  record.sent = carriedSent_;
   if (ports_.statistics.IsBound()) {
-    record.received = ports_.statistics.TotalReceived();
-    record.sent = ports_.statistics.TotalSent();
+    record.received = SaturatingSum(record.received, ports_.statistics.TotalReceived());
+    record.sent = SaturatingSum(record.sent, ports_.statistics.TotalSent());
   }
   record.speed = LoggedSpeed(flags_);
   return record;

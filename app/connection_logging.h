@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 #include <string>
 #include <string_view>
@@ -69,7 +70,18 @@ class FileConnectionLogger final : public ConnectionLogger {
   // counter that did not end normally was counting (with AutoWrite off the
   // user is asked first, Yes by default; No discards it). True when one was
   // logged or kept to be logged.
-  bool RecoverJournal();
+  // With holdInProgress the connection a killed counter was counting is
+  // held instead: its journal stays, and it is either resumed (the call is
+  // still up) or logged as above once detection has looked at the link.
+  bool RecoverJournal(bool holdInProgress = false);
+  // The held connection, while neither resumed nor logged.
+  const std::optional<JournalEntry>& HeldConnection() const { return held_; }
+  // Logs the held connection as a start without holding would have.
+  void LogHeldConnection();
+  // The held connection goes on being counted: nothing is logged now, its
+  // journal is rewritten by the next update under the same id, and its
+  // bytes are added to what the statistics library counts from now on.
+  void ResumeHeldConnection();
   // Tries again to log what waits; true when nothing waits any more.
   bool RetryUnlogged();
 
@@ -101,6 +113,9 @@ class FileConnectionLogger final : public ConnectionLogger {
   void KeepUnlogged(const JournalEntry& entry, ConnectionJournal* existing);
   unsigned NextJournalNumber();
   void RemoveInProgressJournal();
+  // The connection of the journal a killed counter left: logged, kept to be
+  // logged, or discarded when the user says so. False when discarded.
+  bool RecoverInProgress(const JournalEntry& entry, ConnectionJournal& journal);
   void Notify(std::vector<std::string> setAside = {});
 
   std::string dataDir_;
@@ -114,6 +129,10 @@ class FileConnectionLogger final : public ConnectionLogger {
   bool journalWritten_ = false;
   std::uint32_t lastJournalTick_ = 0;
   unsigned lastJournalNumber_ = 0;
+  std::optional<JournalEntry> held_;
+  // Bytes of a resumed connection counted before the restart.
+  std::uint32_t carriedReceived_ = 0;
+  std::uint32_t carriedSent_ = 0;
 };
 
 }  // namespace tarimetar

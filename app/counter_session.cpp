@@ -47,7 +47,7 @@ CounterSession::CounterSession(SessionServices services, Messages& messages, Sch
   if (services_.dialupSystem) {
     detection_ = std::make_unique<Detection>(*this, services_, *services_.dialupSystem);
     controller_.SetCloseTapi([this] { detection_->monitor.CloseTapi(); });
-    scheduler_.SetHandler(TimerId::DialUpPoll, [this] { detection_->watcher.OnTick(); });
+    scheduler_.SetHandler(TimerId::DialUpPoll, [this] { DialUpTick(); });
   }
   // The presets first, whole, so that a tariff file without connection
   // types leaves usable ones.
@@ -120,10 +120,40 @@ void CounterSession::ApplyManualMode() {
 }
 
 bool CounterSession::LoadSettingsAtStart() {
-  if (!loader_) return false;
+  if (!loader_) {
+    LogHeldConnection();
+    return false;
+  }
   loader_->LoadCoreSettings();
   loader_->LoadSettings();
+  // Only dial-up detection can find the held connection's call still up.
+  if (!settings_.DetectDialUp) LogHeldConnection();
   return true;
+}
+
+void CounterSession::LogHeldConnection() {
+  if (fileLogger_) fileLogger_->LogHeldConnection();
+}
+
+// The first dial-up tick after a start that held a killed counter's
+// connection decides its fate: when this tick began counting a call whose
+// connection type has the held connection's name, it is that call, still up,
+// and the count goes on from the held start; otherwise the held connection
+// is logged as it stands.
+void CounterSession::DialUpTick() {
+  const bool deciding = fileLogger_ && fileLogger_->HeldConnection().has_value();
+  const bool wasCounting = flags_.counting;
+  detection_->watcher.OnTick();
+  if (!deciding || !fileLogger_->HeldConnection()) return;
+  const LogRecord& held = fileLogger_->HeldConnection()->log;
+  const bool sameCall = !wasCounting && flags_.counting &&
+                        tariff_.CurrentTypeName() == held.NameUtf8() &&
+                        engine_.ResumeCount(held.start);
+  if (sameCall) {
+    fileLogger_->ResumeHeldConnection();
+  } else {
+    fileLogger_->LogHeldConnection();
+  }
 }
 
 // A connection that cannot be logged is never silent: while connections
@@ -151,8 +181,10 @@ void CounterSession::ShowLoggerStatus(const LoggerStatus& status) {
   view_.ShowTrayMessage(title, status.lastError.empty() ? text : text + "\n" + status.lastError);
 }
 
+// With dial-up detection the connection a killed counter was counting is
+// held until the first dial-up tick: its call may still be up.
 void CounterSession::RecoverJournal() {
-  if (fileLogger_) fileLogger_->RecoverJournal();
+  if (fileLogger_) fileLogger_->RecoverJournal(detection_ != nullptr);
 }
 
 void CounterSession::SetCancelOptionsDialog(std::function<void()> cancel) {

@@ -81,7 +81,9 @@ class CounterSession {
   // The program's start: the early and the full loader; false when there
   // is no settings loader (no tariff file).
   bool LoadSettingsAtStart();
-  // Logs a connection a previous run could not end; once, at start.
+  // Logs the connections a previous run could not end; once, at start,
+  // before LoadSettingsAtStart. The one a killed counter was counting is
+  // resumed instead when dial-up detection finds its call still up.
   void RecoverJournal();
   // Cancels the options dialog while it is open (detection does).
   void SetCancelOptionsDialog(std::function<void()> cancel);
@@ -95,7 +97,11 @@ class CounterSession {
   void Disconnect() { controller_.Disconnect(); }
   void ToggleDisconnectAtImpulseEnd() { controller_.ToggleDisconnectAtImpulseEnd(); }
   bool RequestExit() { return controller_.RequestExit(); }
-  void SessionEnding() { controller_.SessionEnding(); }
+  // A connection still held from the start is logged before the session ends.
+  void SessionEnding() {
+    LogHeldConnection();
+    controller_.SessionEnding();
+  }
   void WindowShown() { controller_.WindowShown(); }
   void SaveWindowPlacement();
   void SaveLastConnection();
@@ -128,6 +134,8 @@ class CounterSession {
   std::unique_ptr<FileConnectionLogger> MakeFileLogger();
   void ApplyManualMode();
   void ShowLoggerStatus(const LoggerStatus& status);
+  void DialUpTick();
+  void LogHeldConnection();
 
   SessionServices services_;
   Messages& messages_;

@@ -28,6 +28,7 @@ CountingEngine::CountingEngine(Tariff& tariff, CounterSettings& settings, Counte
 
 void CountingEngine::BeginCount() {
   ++countSerial_;
+  resumedStart_.reset();
   flags_.lastSpeed = 0;
   flags_.isdnSpeed = 0;
   if (ports_.statistics.IsBound()) ports_.statistics.StartStatistics();
@@ -58,6 +59,17 @@ void CountingEngine::BeginCount() {
   }
   indicators_.ShowCountStart(FormatElapsed(allowance, ports_.texts));
   ports_.scheduler.SetTimerEnabled(TimerId::CountingTick, true);
+}
+
+bool CountingEngine::ResumeCount(DateTime start) {
+  if (!flags_.counting || !std::isfinite(start) || !(start <= countOrigin_)) return false;
+  resumedStart_ = start;
+  main_.StartInstant = start;
+  // Charged up to now at once: a link that drops before the next tick still
+  // logs what the call cost.
+  main_.Cost = ApplyCharge(ComputeCharge(tariff_, start, CountedNow()), main_.Impulses, main_.Progress);
+  previousProgress_ = main_.Progress;
+  return true;
 }
 
 void CountingEngine::EndCount() {
@@ -94,6 +106,7 @@ void CountingEngine::EndCount() {
 
   flags_.counting = false;
   timed_ = false;
+  resumedStart_.reset();
   flags_.secondChannelActive = false;
   flags_.isdn = false;
   flags_.speedPollCounter = 0;
@@ -105,10 +118,12 @@ void CountingEngine::OnTick() {
   if (!flags_.counting) return;  // a tick queued before EndCount stopped the timer
   const std::uint64_t count = countSerial_;
   const DateTime now = CountedNow();
-  const double elapsedDays = ElapsedMs(main_.StartTick) / kMsPerDay + settings_.StartLength / kSecondsPerDay;
   // The same bits on every tick: the journal and the log identify the
   // connection by its start.
-  main_.StartInstant = countOrigin_ - settings_.StartLength / kSecondsPerDay;
+  main_.StartInstant = resumedStart_ ? *resumedStart_ : countOrigin_ - settings_.StartLength / kSecondsPerDay;
+  const double elapsedDays = resumedStart_ ? now - *resumedStart_
+                                           : ElapsedMs(main_.StartTick) / kMsPerDay +
+                                                 settings_.StartLength / kSecondsPerDay;
   main_.Cost = ApplyCharge(ComputeCharge(tariff_, main_.StartInstant, now), main_.Impulses, main_.Progress);
   if (flags_.secondChannelActive) ChargeSecondChannel(now);
 

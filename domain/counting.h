@@ -71,6 +71,11 @@ class CountingEngine {
                  Indicators& indicators, CounterPorts ports);
 
   void BeginCount();
+  // Makes the count just begun continue a connection begun at `start` by an
+  // earlier run (a call still up when the counter restarts): charged and
+  // logged from that start, with those exact bits. False, changing nothing,
+  // when no count runs or the start lies after the count's beginning.
+  bool ResumeCount(DateTime start);
   void EndCount();
   // The counting tick, once a second while counting.
   void OnTick();
@@ -137,6 +142,7 @@ class CountingEngine {
   int nextAlarmAt_ = 0;
   DateTime endInstant_ = 0;
   DateTime countOrigin_ = 0;  // the wall clock at BeginCount
+  std::optional<DateTime> resumedStart_;  // the start of a resumed connection
   bool timed_ = false;        // countOrigin_ and the main StartTick belong to a count
   std::uint64_t countSerial_ = 0;  // raised by every BeginCount
   bool ending_ = false;            // EndCount is logging the connection

@@ -127,6 +127,90 @@ TEST_F(CounterSessionTest, DetectionRunsOnTheSchedulersTimers) {
   EXPECT_FALSE(scheduler.IsEnabled(TimerId::TelephonyPoll));
 }
 
+// A counter killed while a dial-up call is up leaves the call's journal; the
+// next start logs it once: resumed and logged at the call's end when the
+// first dial-up tick finds the same call up, else logged at once (and a
+// different call counted on its own).
+TEST_F(CounterSessionTest, ACallUpAcrossARestartIsLoggedOnce) {
+  enum class After { SameLinkUp, LinkDown, DifferentLinkUp, DetectionOff, SessionEnds };
+  struct Case {
+    const char* name;
+    After after;
+    bool countingAfterFirstPoll;
+    std::size_t recordsAfterFirstPoll;
+    std::size_t recordsAtEnd;
+  };
+  const Case cases[] = {
+      {"same link up", After::SameLinkUp, true, 0, 1},
+      {"link down", After::LinkDown, false, 1, 1},
+      {"different link up", After::DifferentLinkUp, true, 1, 2},
+      {"detection off", After::DetectionOff, false, 1, 1},
+      {"session ends before the first dial-up tick", After::SessionEnds, false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    const auto startSession = [&] {
+      auto session = std::make_unique<CounterSession>(
+          SessionServices{clock, store, logger, statistics, dialup, sound, texts, &system, dir.Path()},
+          messages, scheduler);
+      session->Initialize();
+      session->settings().DetectDialUp = true;
+      return session;
+    };
+    auto killed = startSession();
+    killed->RecoverJournal();
+    statistics.totalReceived = 1000;
+    const DialupHandle link = connections.Add("HiNet", kDialupConnected);
+    scheduler.Fire(TimerId::DialUpPoll);
+    ASSERT_TRUE(killed->flags().counting);
+    for (int i = 0; i < 12; ++i) Tick();
+    const DateTime callStart = killed->engine().MainChannel().StartInstant;
+    killed.reset();  // killed: nothing ends the count, the journal stays
+    clock.Advance(3000);
+
+    auto next = startSession();
+    if (c.after == After::LinkDown) connections.Remove(link);
+    if (c.after == After::DifferentLinkUp) next->tariff().CurrentType = 2;  // another call's type
+    next->RecoverJournal();
+    EXPECT_TRUE(ReadLogFile(dir.File("veza.dat")).value_or({}).records.empty());
+    if (c.after == After::DetectionOff) {
+      next->settings().DetectDialUp = false;
+      next->LoadSettingsAtStart();
+    } else if (c.after == After::SessionEnds) {
+      next->SessionEnding();
+    } else {
+      scheduler.Fire(TimerId::DialUpPoll);
+    }
+    EXPECT_EQ(next->flags().counting, c.countingAfterFirstPoll);
+    EXPECT_EQ(ReadLogFile(dir.File("veza.dat")).value_or({}).records.size(), c.recordsAfterFirstPoll);
+    for (int i = 0; i < 5; ++i) Tick();
+    connections.Remove(link);
+    scheduler.Fire(TimerId::DialUpPoll);  // the call ends
+    EXPECT_FALSE(next->flags().counting);
+
+    const auto log = ReadLogFile(dir.File("veza.dat")).value_or({}).records;
+    const auto transfers = ReadTransferFile(dir.File("veza.stt")).value_or({}).records;
+    ASSERT_EQ(log.size(), c.recordsAtEnd);
+    ASSERT_EQ(transfers.size(), c.recordsAtEnd);
+    EXPECT_EQ(ConnectionId(log[0].start), ConnectionId(callStart));
+    EXPECT_EQ(ConnectionId(transfers[0].start), ConnectionId(callStart));
+    const double seconds = (log[0].end - log[0].start) * kSecondsPerDay;
+    if (c.after == After::SameLinkUp) {
+      // The whole call, charged from its start; its bytes before the restart
+      // are kept and those counted after it added.
+      EXPECT_NEAR(seconds, 15 + 12 + 3 + 5, 0.01);
+      EXPECT_GT(log[0].impulses, 0);
+      EXPECT_EQ(transfers[0].received, 2 * statistics.totalReceived);
+    } else {
+      EXPECT_NEAR(seconds, 15 + 11, 0.01);  // as of the journal's last update
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("veza.jnl")));
+    next.reset();
+    connections.Remove(link);
+  }
+}
+
 // The running cost in a foreign window's title: written each tick while the
 // option is on, given back when the count ends and when a settings load
 // switches the option off mid-count; the counter's own windows are left alone.

@@ -311,11 +311,10 @@ TEST_F(EndToEndTest, ACallOfAKilledCounterIsLoggedOnceAtTheNextStart) {
   EXPECT_EQ(transfers[0].start, log[0].start);
 }
 
-// The counter is killed and restarted while the call goes on. Today the
-// restart logs the journal's part and then counts the same pppd again from
-// its own start, so the two records overlap and the overlap is charged
-// twice. Disabled until the journal recovery resumes a call still up.
-TEST_F(EndToEndTest, DISABLED_ACallStillUpAcrossARestartIsNotChargedTwice) {
+// The counter is killed and restarted while the call goes on: the restart
+// resumes the call from the journal's start and logs it once, at its end,
+// charged for the whole call and never for an overlap.
+TEST_F(EndToEndTest, ACallStillUpAcrossARestartIsNotChargedTwice) {
   Scenario(std::string(kPeer) +
            "wait 2\ndial provider\nwait 1\nauth provider\nwait 1\nup provider rx 1000\nwait 30\n"
            "hangup provider\n");
@@ -331,6 +330,13 @@ TEST_F(EndToEndTest, DISABLED_ACallStillUpAcrossARestartIsNotChargedTwice) {
   const auto log = Log();
   ASSERT_FALSE(log.empty());
   for (std::size_t i = 1; i < log.size(); ++i) EXPECT_LE(log[i - 1].end, log[i].start) << "records overlap";
+  ASSERT_EQ(log.size(), 1U);
+  ASSERT_EQ(Transfers().size(), 1U);
+  EXPECT_EQ(Transfers()[0].start, log[0].start);
+  const double seconds = (log[0].end - log[0].start) * kSecondsPerDay;
+  EXPECT_GT(seconds, 15 + 28);  // the set-up allowance and the whole call
+  EXPECT_LT(seconds, 15 + 36);
+  ExpectChargedAsTheCliCharges(log[0]);
 }
 
 // "Prekini vezu na kraju impulsa", chosen from the menu while counting,
