@@ -1,6 +1,8 @@
 #include "domain/plans/repricing.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <thread>
 #include <tuple>
 
@@ -91,20 +93,47 @@ TypeSums SumType(const Tariff& tariff, int type, const Connections& connections)
   return sums;
 }
 
-// Charges every type once, the types spread over the cores.
+// The texts of a type's 24 lengths and prices: types with the same texts
+// charge every connection alike (the charge compares slots as texts).
+std::string TableKey(const Tariff& tariff, int type) {
+  std::string key;
+  for (int hour = 0; hour < kHourSlots; ++hour) {
+    for (const TariffTable* table : {&tariff.ImpulseLengths, &tariff.ImpulsePrices}) {
+      const TariffCell* cell = table->Cell(hour, type - 1);
+      key += cell ? cell->text : std::string("\x01");
+      key += '\0';
+    }
+  }
+  return key;
+}
+
+// Charges every distinct type table once, spread over the cores; types with
+// the same table share its sums.
 template <typename Connections>
 std::vector<TypeSums> SumTypes(const Tariff& tariff, const Connections& connections) {
   const int count = static_cast<int>(tariff.ConnectionTypes.size());
+  std::vector<int> sameAs(static_cast<std::size_t>(count));  // the first type with the same table
+  std::vector<int> distinct;
+  std::map<std::string, int> firstOf;
+  for (int type = 1; type <= count; ++type) {
+    const auto [found, added] = firstOf.emplace(TableKey(tariff, type), type);
+    sameAs[static_cast<std::size_t>(type - 1)] = found->second;
+    if (added) distinct.push_back(type);
+  }
   std::vector<TypeSums> sums(static_cast<std::size_t>(count));
-  const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, count);
+  const int jobs = static_cast<int>(distinct.size());
+  const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(jobs, 1));
   auto work = [&](int first) {
-    for (int type = first; type <= count; type += workers)
+    for (int job = first; job < jobs; job += workers) {
+      const int type = distinct[static_cast<std::size_t>(job)];
       sums[static_cast<std::size_t>(type - 1)] = SumType(tariff, type, connections);
+    }
   };
   std::vector<std::thread> threads;
-  for (int first = 2; first <= workers; ++first) threads.emplace_back(work, first);
-  work(1);
+  for (int first = 1; first < workers; ++first) threads.emplace_back(work, first);
+  work(0);
   for (std::thread& thread : threads) thread.join();
+  for (std::size_t i = 0; i < sums.size(); ++i) sums[i] = sums[static_cast<std::size_t>(sameAs[i] - 1)];
   return sums;
 }
 
