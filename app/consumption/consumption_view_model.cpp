@@ -11,6 +11,35 @@ std::optional<int> StoredInt(const SettingsStore& settings, std::string_view nam
   return static_cast<int>(value->dword);
 }
 
+struct MonthSpan {
+  int year = 0;
+  int month = 0;
+  DateTime start = 0;
+  DateTime end = 0;  // the next month's start
+};
+
+MonthSpan MonthOf(int year, int month) {
+  const int nextYear = month == 12 ? year + 1 : year;
+  const int nextMonth = month == 12 ? 1 : month + 1;
+  return {year, month, EncodeDate(year, month, 1), EncodeDate(nextYear, nextMonth, 1)};
+}
+
+MonthSpan MonthBefore(const MonthSpan& month) {
+  return month.month == 1 ? MonthOf(month.year - 1, 12) : MonthOf(month.year, month.month - 1);
+}
+
+bool Within(const MonthSpan& month, DateTime start) { return start >= month.start && start < month.end; }
+
+// At the very start of the month nothing has elapsed: the projection is
+// then what was spent, not a division by zero.
+double Projection(double costSoFar, const MonthSpan& month, DateTime now) {
+  const double elapsed = now - month.start;
+  if (!(elapsed > 0)) return costSoFar;
+  return costSoFar / std::min(elapsed, month.end - month.start) * (month.end - month.start);
+}
+
+std::string MonthLabel(int year, int month) { return std::to_string(month) + "/" + std::to_string(year); }
+
 }  // namespace
 
 std::string CannotStartMessage(const TextSource& texts, const std::string& program,
@@ -21,7 +50,10 @@ std::string CannotStartMessage(const TextSource& texts, const std::string& progr
 
 ConsumptionViewModel::ConsumptionViewModel(ConsumptionPorts ports, ConsumptionPaths paths,
                                            ReportFormat format)
-    : ports_(ports), paths_(std::move(paths)), model_(ports.texts, std::move(format)) {}
+    : ports_(ports),
+      paths_(std::move(paths)),
+      decimalSeparator_(format.decimalSeparator),
+      model_(ports.texts, std::move(format)) {}
 
 std::string ConsumptionViewModel::Text(std::string_view key, std::string_view builtin) const {
   return ports_.texts.GetLangText(key, builtin);
@@ -123,6 +155,54 @@ void ConsumptionViewModel::OpenHelp() {
     return;
   }
   ports_.shell.LaunchFile(help, "", paths_.programDir);
+}
+
+std::optional<MonthOutlook> ConsumptionViewModel::Outlook() const {
+  if (!model_.HasLog()) return std::nullopt;
+  const DateTime now = ports_.clock.Now();
+  const DateTimeParts today = DecodeDateTime(now);
+  const MonthSpan current = MonthOf(today.year, today.month);
+  const MonthSpan last = MonthBefore(current);
+  MonthOutlook outlook;
+  outlook.year = current.year;
+  outlook.month = current.month;
+  outlook.lastYear = last.year;
+  outlook.lastMonth = last.month;
+  std::optional<Repricer> repricer;
+  if (tariff_ != nullptr && !tariff_->ConnectionTypes.empty()) repricer.emplace(*tariff_);
+  for (const LogRecord& record : model_.Records()) {
+    if (Within(current, record.start)) outlook.costSoFar += record.cost;
+    if (repricer && Within(last, record.start)) repricer->Add(record.start, record.end, record.cost);
+  }
+  outlook.projection = Projection(outlook.costSoFar, current, now);
+  if (repricer && repricer->Counted() > 0) {
+    const std::vector<PlanTotals> totals = repricer->Totals();
+    if (!totals.empty()) {
+      outlook.cheapest = totals.front();
+      outlook.cheapestName = PlanName(*tariff_, totals.front().plan);
+      outlook.lastMonthPaid = repricer->Paid();
+    }
+  }
+  return outlook;
+}
+
+std::vector<std::string> ConsumptionViewModel::OutlookLines() const {
+  const auto outlook = Outlook();
+  if (!outlook) return {};
+  const char separator = decimalSeparator_;
+  std::vector<std::string> lines{
+      Text("IDS_INFO_MONTH_SO_FAR", "Ovaj mjesec do sada") + ": " +
+      FormatMoney(outlook->costSoFar, separator) + ", " +
+      Text("IDS_INFO_MONTH_PROJECTION", "procjena za cijeli mjesec") + ": " +
+      FormatMoney(outlook->projection, separator)};
+  if (outlook->cheapest) {
+    lines.push_back(Text("IDS_INFO_CHEAPEST_PLAN", "Najjeftiniji plan za") + " " +
+                    MonthLabel(outlook->lastYear, outlook->lastMonth) + ": " + outlook->cheapestName +
+                    ", " + FormatMoney(outlook->cheapest->cost, separator) + " (" +
+                    Text("IDS_INFO_PLAN_PAID", "plaćeno") + " " +
+                    FormatMoney(outlook->lastMonthPaid, separator) + ")");
+  }
+  return lines;
 }
 
 ConsumptionCaptions ConsumptionViewModel::Captions() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "domain/consumption/consumption_model.h"
+#include "domain/plans/repricing.h"
 #include "domain/ports/clock.h"
 #include "domain/ports/messages.h"
 #include "domain/ports/process_launcher.h"
@@ -41,6 +42,20 @@ struct ConsumptionPorts {
 struct ConsumptionPaths {
   std::string dataDir;     // where "veza.dat", "veza.stt" and "veze.txt" lie
   std::string programDir;  // where "trstat" and the help file lie, with a trailing '/'
+};
+
+// The current month so far and the plan that would have been cheapest for
+// the last full month.
+struct MonthOutlook {
+  int year = 0;
+  int month = 0;
+  double costSoFar = 0;   // logged cost of the connections started this month
+  double projection = 0;  // costSoFar / elapsed part of the month * its length
+  int lastYear = 0;
+  int lastMonth = 0;
+  std::optional<PlanTotals> cheapest;  // none without a tariff or connections
+  std::string cheapestName;
+  double lastMonthPaid = 0;
 };
 
 enum class StatisticsStart { Started, NotInstalled, Failed };
@@ -87,13 +102,22 @@ class ConsumptionViewModel {
   StatisticsStart StartStatistics();
   void OpenHelp();
 
+  // The tariff the last month is repriced with; none leaves that line out.
+  void SetTariff(const Tariff* tariff) { tariff_ = tariff; }
+  // Nothing without a log.
+  std::optional<MonthOutlook> Outlook() const;
+  // The one or two lines the window shows under the list; none without a log.
+  std::vector<std::string> OutlookLines() const;
+
   ConsumptionCaptions Captions() const;
   std::string Text(std::string_view key, std::string_view builtin) const;
 
  private:
   ConsumptionPorts ports_;
   ConsumptionPaths paths_;
+  char decimalSeparator_;
   ConsumptionModel model_;
+  const Tariff* tariff_ = nullptr;
 };
 
 // "<text> <program>: <reason>", the message of a program that did not start.

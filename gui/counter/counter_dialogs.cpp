@@ -53,6 +53,7 @@ CounterDialogs::CounterDialogs(CounterSession& session, DialogServices services,
                    {services_.dataDir, services_.programDir}, SystemReportFormat()),
       connect_({session.texts(), session.messages(), session.store(), services_.dialup,
                 services_.launcher}) {
+  consumption_.SetTariff(&session.tariff());
   info_ = std::make_unique<TfrmInfo>(
       InfoWindowServices{consumption_, session.texts(), services_.shell, webAddress_,
                          std::move(showAbout)},

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -77,6 +78,11 @@ void TfrmInfo::CreateControls() {
   auto* listLayout = new QVBoxLayout(panelList);
   listLayout->setContentsMargins(kListMargin, kListMargin, kListMargin, kListMargin);
   listLayout->addWidget(list_);
+  // The month so far with its projection, and last month's cheapest plan.
+  outlook_ = new QLabel(panelList);
+  outlook_->setObjectName(QStringLiteral("lblOutlook"));
+  outlook_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  listLayout->addWidget(outlook_);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -166,9 +172,17 @@ void TfrmInfo::RefreshGrids() {
   const int frame = 2 * totals_->frameWidth();
   totals_->setFixedSize(kTotalsLabelWidth + kTotalsValueWidth + frame,
                         kTotalsRows * totals_->verticalHeader()->defaultSectionSize() + frame);
+  UpdateOutlook();
   UpdateButtons();
   MeasureColumns();
   FormResize();
+}
+
+void TfrmInfo::UpdateOutlook() {
+  QStringList lines;
+  for (const std::string& line : services_.model.OutlookLines()) lines << QString::fromStdString(line);
+  outlook_->setText(lines.join(QLatin1Char('\n')));
+  outlook_->setVisible(!lines.isEmpty());
 }
 
 void TfrmInfo::MeasureColumns() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+class QLabel;
 class QPrinter;
 class QTableView;
 
@@ -59,6 +60,7 @@ class TfrmInfo final : public QDialog {
   void RefreshGrids();
   void MeasureColumns();
   void UpdateButtons();
+  void UpdateOutlook();
 
   void btnStatsClick();
   void btnBrisiDataClick();
@@ -74,6 +76,7 @@ class TfrmInfo final : public QDialog {
   ConsumptionTotalsModel* totalsModel_ = nullptr;
   QTableView* list_ = nullptr;
   QTableView* totals_ = nullptr;
+  QLabel* outlook_ = nullptr;
   // What each list column needs so that no text is cut.
   std::array<int, 10> neededWidths_{};
 };

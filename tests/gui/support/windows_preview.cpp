@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
   FakeDialupConnections dialup;
   ConsumptionViewModel info({texts, messages, settings, launcher, shell, clock},
                             {dataDir, dataDir}, SystemReportFormat());
+  Tariff tariff;
+  LoadDefaultTariff(tariff);
+  info.SetTariff(&tariff);
   ConnectViewModel connect({texts, messages, settings, dialup, launcher});
   std::unique_ptr<QDialog> window;
   if (which == "print") {
