@@ -1,5 +1,6 @@
 #include "app/viewer/viewer_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <strings.h>
 
@@ -62,6 +63,8 @@ bool ViewerSession::OpenLogFile(const std::string& path) {
   if (!IsReadableFile(path)) return false;
   if (!container_.Load(path, TransferFileFor(path), kMaxConnectionHours)) return false;
   state_.loaded = true;
+  state_.plansShown = false;
+  plans_.SetTariff(LoadPlansTariff(store_, path));
   surface_.SetupPeriod(container_);
   container_.SetPeriod(surface_.PeriodStart(), surface_.PeriodEnd());
   FillConnectionTypes();
@@ -133,6 +136,8 @@ void ViewerSession::RefreshChart() {
   }
   statistics_.Build();
   built_ = true;
+  // The plans follow the period, and their texts the language.
+  if (state_.plansShown) BuildPlans();
   ++state_.chartBuilds;
   Publish();
 }
@@ -144,8 +149,27 @@ void ViewerSession::PeriodChanged() {
   surface_.FillTable(container_);
 }
 
+void ViewerSession::ShowPlans() {
+  if (!state_.loaded) return;
+  state_.plansShown = true;
+  RefreshChart();
+}
+
+void ViewerSession::BuildPlans() {
+  const std::span<const ConnectionRecord> all = container_.Connections();
+  const ConnectionRange range = container_.GetPeriodRange();
+  const std::size_t last = std::min(range.last, all.size());
+  const std::size_t first = std::min(range.first, last);
+  plans_.Build(all.subspan(first, last - first),
+               [this](std::string_view key, std::string_view builtin) {
+                 return language_.GetLangString(key, builtin);
+               });
+  ++state_.plansBuilds;
+}
+
 void ViewerSession::SelectKind(int kind) {
   if (kind < 0 || kind >= kStatKindCount) return;
+  state_.plansShown = false;
   state_.kind = kind;
   statistics_.SetKind(kind);
   // The chart by connection type has no time axis: it starts as bars one
@@ -160,6 +184,7 @@ void ViewerSession::SelectKind(int kind) {
 
 void ViewerSession::SelectQuantity(int quantity) {
   if (quantity < 0 || quantity >= kStatQuantityCount) return;
+  state_.plansShown = false;
   state_.quantity = quantity;
   RefreshChart();
 }
@@ -209,6 +234,10 @@ void ViewerSession::ApplyStartLanguage(const std::string& programDirectory,
 void ViewerSession::Publish() {
   state_.mainChartShown = state_.loaded && built_ && statistics_.MainChart().visible;
   state_.pieChartShown = state_.loaded && built_ && statistics_.PieChart().visible;
+  if (state_.plansShown) {
+    state_.mainChartShown = true;
+    state_.pieChartShown = false;
+  }
   surface_.Render(state_);
 }
 
