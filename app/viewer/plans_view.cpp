@@ -29,7 +29,9 @@ Tariff LoadPlansTariff(const SettingsStore& store, const std::string& logFile) {
   return tariff;
 }
 
-PlansView::PlansView() { view_.walls3D = true; }
+// Dozens of plans share the chart: their names stand in the legend (in bar
+// order) and the table, not under the bars, and the bars carry no marks.
+PlansView::PlansView() { view_.bottomAxisLabels = AxisLabels::None; }
 
 void PlansView::SetTariff(Tariff tariff) { tariff_ = std::move(tariff); }
 
@@ -59,7 +61,7 @@ void PlansView::BuildChart(const TextLookup& texts) {
   series_ = ChartSeries{};
   series_.seriesClass = SeriesClass::Bar;
   series_.title = headers_[2];
-  series_.autoMarkPosition = true;
+  series_.marksVisible = false;
   series_.points.push_back({paid_, paidLabel_, kPaidColour});
   for (const PlanRow& plan : rows_) series_.points.push_back({plan.cost, plan.name, kPlanColour});
   view_.title = {text("IDS_PLANS_TITLE", "Trošak po planovima")};

@@ -24,6 +24,7 @@ PlansTable::PlansTable(QWidget* parent) : QTableWidget(parent) {
   setObjectName(QStringLiteral("PlansTable"));
   setColumnCount(kPlanColumns);
   verticalHeader()->setVisible(false);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   horizontalHeader()->setStretchLastSection(true);
   setSelectionBehavior(QAbstractItemView::SelectRows);
 }
