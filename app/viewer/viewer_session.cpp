@@ -191,6 +191,7 @@ void ViewerSession::SelectQuantity(int quantity) {
 
 void ViewerSession::ChooseStyle(ChartStyle style) {
   if (!StyleAllowed(style)) return;
+  state_.plansShown = false;
   state_.style = style;
   statistics_.SetChartStyle(static_cast<int>(style));
   RefreshChart();

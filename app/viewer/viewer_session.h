@@ -48,8 +48,8 @@ struct ViewerViewState {
   bool mainChartShown = false;
   bool pieChartShown = false;
   int chartBuilds = 0;  // counts rebuilt series, so a window knows to repaint
-  // The plans view replaces the chart and the table; choosing a kind or a
-  // quantity leaves it. plansBuilds counts its rebuilds like chartBuilds.
+  // The plans view replaces the chart and the table; choosing a kind, a
+  // quantity or a chart style leaves it. plansBuilds counts its rebuilds like chartBuilds.
   bool plansShown = false;
   int plansBuilds = 0;
 

@@ -120,6 +120,9 @@ TEST_F(PlansViewTest, FollowsThePeriodAndLeavesForAKindOrQuantity) {
   session_.ShowPlans();
   session_.SelectKind(1);
   EXPECT_FALSE(surface_.last.plansShown);
+  session_.ShowPlans();
+  session_.ChooseStyle(ChartStyle::Line);
+  EXPECT_FALSE(surface_.last.plansShown);
 }
 
 TEST_F(PlansViewTest, TextsFollowTheLanguage) {
