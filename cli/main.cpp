@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/dialup.h"
 #include "cli/log_commands.h"
+#include "cli/reprice.h"
 
 namespace tarimetar::cli {
 namespace {
@@ -18,6 +19,7 @@ constexpr Command kCommands[] = {
     {"export", "every logged connection as CSV or JSON", RunLogExport},
     {"dialup", "dial-up entries and active connections as detection sees them", RunDialup},
     {"status", "the connection logger: log files, journals, connections waiting", RunStatus},
+    {"reprice", "the logged connections charged again under every plan", RunReprice},
     {"stats", "the statistics viewer's figures by type, weekday, day or hour", RunStats},
 };
 
