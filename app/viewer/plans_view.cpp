@@ -46,10 +46,10 @@ void PlansView::Build(std::span<const ConnectionRecord> connections, const TextL
     rows_.push_back({PlanName(tariff_, totals.plan), totals.plan.workday, totals.plan.weekend,
                      totals.impulses, totals.cost, totals.cost - paid_});
   }
-  BuildChart(texts);
+  Translate(texts);
 }
 
-void PlansView::BuildChart(const TextLookup& texts) {
+void PlansView::Translate(const TextLookup& texts) {
   const auto text = [&texts](std::string_view key, std::string_view builtin) {
     return texts ? texts(key, builtin) : std::string(builtin);
   };

@@ -42,6 +42,9 @@ class PlansView {
   // Prices the connections under every plan and rebuilds rows, chart and
   // texts.
   void Build(std::span<const ConnectionRecord> connections, const TextLookup& texts);
+  // Only the texts and the chart, for a language change: pricing a long log
+  // again under dozens of plans takes a while.
+  void Translate(const TextLookup& texts);
 
   const std::vector<PlanRow>& Rows() const { return rows_; }
   double Paid() const { return paid_; }
@@ -54,7 +57,6 @@ class PlansView {
   const ChartView& Chart() const { return view_; }
 
  private:
-  void BuildChart(const TextLookup& texts);
 
   Tariff tariff_;
   std::vector<PlanRow> rows_;

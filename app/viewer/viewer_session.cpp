@@ -136,8 +136,12 @@ void ViewerSession::RefreshChart() {
   }
   statistics_.Build();
   built_ = true;
-  // The plans follow the period, and their texts the language.
-  if (state_.plansShown) BuildPlans();
+  // The plans' texts follow the language; their costs change only with
+  // the period.
+  if (state_.plansShown) {
+    plans_.Translate(Lookup());
+    ++state_.plansBuilds;
+  }
   ++state_.chartBuilds;
   Publish();
 }
@@ -145,6 +149,7 @@ void ViewerSession::RefreshChart() {
 void ViewerSession::PeriodChanged() {
   if (!state_.loaded) return;
   container_.SetPeriod(surface_.PeriodStart(), surface_.PeriodEnd());
+  if (state_.plansShown) BuildPlans();
   RefreshChart();
   surface_.FillTable(container_);
 }
@@ -152,6 +157,7 @@ void ViewerSession::PeriodChanged() {
 void ViewerSession::ShowPlans() {
   if (!state_.loaded) return;
   state_.plansShown = true;
+  BuildPlans();
   RefreshChart();
 }
 
@@ -160,11 +166,14 @@ void ViewerSession::BuildPlans() {
   const ConnectionRange range = container_.GetPeriodRange();
   const std::size_t last = std::min(range.last, all.size());
   const std::size_t first = std::min(range.first, last);
-  plans_.Build(all.subspan(first, last - first),
-               [this](std::string_view key, std::string_view builtin) {
-                 return language_.GetLangString(key, builtin);
-               });
+  plans_.Build(all.subspan(first, last - first), Lookup());
   ++state_.plansBuilds;
+}
+
+TextLookup ViewerSession::Lookup() const {
+  return [this](std::string_view key, std::string_view builtin) {
+    return language_.GetLangString(key, builtin);
+  };
 }
 
 void ViewerSession::SelectKind(int kind) {

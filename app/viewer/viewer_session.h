@@ -148,6 +148,7 @@ class ViewerSession {
   bool StyleAllowed(ChartStyle style) const;
   void Publish();
   void BuildPlans();
+  TextLookup Lookup() const;
 
   ViewerLanguage& language_;
   SettingsStore& store_;

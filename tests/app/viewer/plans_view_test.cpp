@@ -126,10 +126,12 @@ TEST_F(PlansViewTest, FollowsThePeriodAndLeavesForAKindOrQuantity) {
 }
 
 TEST_F(PlansViewTest, TextsFollowTheLanguage) {
+  session_.ShowPlans();
+  EXPECT_EQ(session_.Plans().PaidLabel(), "Plaćeno");
   language_.languages = {{"English", "", "english.lng",
                           {{"IDS_PLANS_PAID", "Paid"}, {"IDS_PLANS_COST", "Cost"}}}};
   language_.SetLanguage(0);
-  session_.ShowPlans();
+  session_.RefreshChart();
   EXPECT_EQ(session_.Plans().PaidLabel(), "Paid");
   EXPECT_EQ(session_.Plans().Header(2), "Cost");
   EXPECT_EQ(session_.Plans().Chart().series[0]->points[0].label, "Paid");
