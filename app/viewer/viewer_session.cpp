@@ -1,5 +1,6 @@
 #include "app/viewer/viewer_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <strings.h>
 
@@ -62,6 +63,8 @@ bool ViewerSession::OpenLogFile(const std::string& path) {
   if (!IsReadableFile(path)) return false;
   if (!container_.Load(path, TransferFileFor(path), kMaxConnectionHours)) return false;
   state_.loaded = true;
+  state_.plansShown = false;
+  plans_.SetTariff(LoadPlansTariff(store_, path));
   surface_.SetupPeriod(container_);
   container_.SetPeriod(surface_.PeriodStart(), surface_.PeriodEnd());
   FillConnectionTypes();
@@ -133,6 +136,12 @@ void ViewerSession::RefreshChart() {
   }
   statistics_.Build();
   built_ = true;
+  // The plans' texts follow the language; their costs change only with
+  // the period.
+  if (state_.plansShown) {
+    plans_.Translate(Lookup());
+    ++state_.plansBuilds;
+  }
   ++state_.chartBuilds;
   Publish();
 }
@@ -140,12 +149,36 @@ void ViewerSession::RefreshChart() {
 void ViewerSession::PeriodChanged() {
   if (!state_.loaded) return;
   container_.SetPeriod(surface_.PeriodStart(), surface_.PeriodEnd());
+  if (state_.plansShown) BuildPlans();
   RefreshChart();
   surface_.FillTable(container_);
 }
 
+void ViewerSession::ShowPlans() {
+  if (!state_.loaded) return;
+  state_.plansShown = true;
+  BuildPlans();
+  RefreshChart();
+}
+
+void ViewerSession::BuildPlans() {
+  const std::span<const ConnectionRecord> all = container_.Connections();
+  const ConnectionRange range = container_.GetPeriodRange();
+  const std::size_t last = std::min(range.last, all.size());
+  const std::size_t first = std::min(range.first, last);
+  plans_.Build(all.subspan(first, last - first), Lookup());
+  ++state_.plansBuilds;
+}
+
+TextLookup ViewerSession::Lookup() const {
+  return [this](std::string_view key, std::string_view builtin) {
+    return language_.GetLangString(key, builtin);
+  };
+}
+
 void ViewerSession::SelectKind(int kind) {
   if (kind < 0 || kind >= kStatKindCount) return;
+  state_.plansShown = false;
   state_.kind = kind;
   statistics_.SetKind(kind);
   // The chart by connection type has no time axis: it starts as bars one
@@ -160,12 +193,14 @@ void ViewerSession::SelectKind(int kind) {
 
 void ViewerSession::SelectQuantity(int quantity) {
   if (quantity < 0 || quantity >= kStatQuantityCount) return;
+  state_.plansShown = false;
   state_.quantity = quantity;
   RefreshChart();
 }
 
 void ViewerSession::ChooseStyle(ChartStyle style) {
   if (!StyleAllowed(style)) return;
+  state_.plansShown = false;
   state_.style = style;
   statistics_.SetChartStyle(static_cast<int>(style));
   RefreshChart();
@@ -209,6 +244,10 @@ void ViewerSession::ApplyStartLanguage(const std::string& programDirectory,
 void ViewerSession::Publish() {
   state_.mainChartShown = state_.loaded && built_ && statistics_.MainChart().visible;
   state_.pieChartShown = state_.loaded && built_ && statistics_.PieChart().visible;
+  if (state_.plansShown) {
+    state_.mainChartShown = true;
+    state_.pieChartShown = false;
+  }
   surface_.Render(state_);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/viewer/plans_view.h"
 #include "app/viewer/viewer_language.h"
 #include "common/datetime.h"
 #include "domain/ports/settings_store.h"
@@ -47,6 +48,10 @@ struct ViewerViewState {
   bool mainChartShown = false;
   bool pieChartShown = false;
   int chartBuilds = 0;  // counts rebuilt series, so a window knows to repaint
+  // The plans view replaces the chart and the table; choosing a kind, a
+  // quantity or a chart style leaves it. plansBuilds counts its rebuilds like chartBuilds.
+  bool plansShown = false;
+  int plansBuilds = 0;
 
   bool barsChecked() const { return static_cast<int>(style) <= static_cast<int>(ChartStyle::Stacked100); }
   bool Checked(ChartStyle s) const { return style == s; }
@@ -114,6 +119,8 @@ class ViewerSession {
   void Set3D(bool on);
   void SetShowLabels(bool on);
   void SetConnectionTypeChecked(int index, bool checked);
+  // Shows every plan's cost for the period instead of the statistics.
+  void ShowPlans();
 
   // Selects the start language: the stored one, else croatian.lng or
   // english.lng of programDirectory + "Lng/" as the system prefers; stores
@@ -130,6 +137,7 @@ class ViewerSession {
   STRConnectionCont& Container() { return container_; }
   const TStatistics& Statistics() const { return statistics_; }
   TChartClass& Rotation() { return rotation_; }
+  const PlansView& Plans() const { return plans_; }
   ViewerLanguage& Language() { return language_; }
   SettingsStore& Store() { return store_; }
 
@@ -139,6 +147,8 @@ class ViewerSession {
   void UpdateChartButtons();
   bool StyleAllowed(ChartStyle style) const;
   void Publish();
+  void BuildPlans();
+  TextLookup Lookup() const;
 
   ViewerLanguage& language_;
   SettingsStore& store_;
@@ -147,6 +157,7 @@ class ViewerSession {
   TStatistics statistics_;
   TChartClass rotation_;
   std::vector<std::string> rawNames_;  // the container's names as stored
+  PlansView plans_;
   ViewerViewState state_;
   bool built_ = false;
 };

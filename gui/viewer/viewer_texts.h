@@ -53,6 +53,7 @@ inline constexpr CaptionKey kCaptionKeys[] = {
     {"IDS_STAT_MENU_UPLOAD", "menUpload"},
     {"IDS_STAT_MENU_DOWNLOADKBS", "menDownloadKBs"},
     {"IDS_STAT_MENU_UPLOADKBS", "menUploadKBs"},
+    {"IDS_PLANS_MENU", "menPlans"},
     {"IDS_STAT_MENU_CHARTS", "menChart"},
     {"IDS_STAT_MENU_BAR", "menBarChart"},
     {"IDS_STAT_MENU_BEHIND", "menBCBehind"},

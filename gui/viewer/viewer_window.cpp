@@ -1,5 +1,7 @@
 #include "gui/viewer/viewer_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "gui/viewer/period/period_selector.h"
+#include "gui/viewer/plans_table.h"
 #include "gui/viewer/table/connection_table_panel.h"
 #include "gui/viewer/tool_icons.h"
 #include "gui/viewer/viewer_texts.h"
@@ -128,6 +131,7 @@ void TVAVavodivavuApp::CreateActions() {
   NewAction("menPieChart", "  Pita", true);
   NewAction("menAreaChart", "  Područni", true);
   NewAction("menLineChart", "  Linijski", true);
+  NewAction("menPlans", "Planovi", true);
   NewAction("men3D", "  3D izgled", true)->setChecked(true);
   NewAction("menLabel", "   Prikaži labele", true)->setChecked(true);
   NewAction("menHelpIndex", "  &Sadržaj")->setShortcut(QKeySequence(Qt::Key_F1));
@@ -153,7 +157,7 @@ void TVAVavodivavuApp::CreateMenus() {
   menType_ = NewMenu("menType", "&Statistika", bar);
   fill(menType_, {"menTotalByCon", "menTotalByDayOfWeek", "menTotalByDays", "menTotalByHour",
                   nullptr, "menTime", "menCost", "menImpulse", "menNumConn", "menDownload",
-                  "menUpload", "menDownloadKBs", "menUploadKBs"});
+                  "menUpload", "menDownloadKBs", "menUploadKBs", nullptr, "menPlans"});
   menChart_ = NewMenu("menChart", "&Grafovi", bar);
   menBarChart_ = NewMenu("menBarChart", "  Stupčasti", menChart_);
   menBarChart_->menuAction()->setCheckable(true);
@@ -215,6 +219,8 @@ void TVAVavodivavuApp::CreateToolBar() {
   cbData_->setObjectName(QStringLiteral("cbData"));
   cbData_->setMinimumWidth(kDataWidth);
   toolBar_->addWidget(cbData_);
+  NewToolButton(toolBar_, "toolPlans", Action("menPlans"))
+      ->setToolButtonStyle(Qt::ToolButtonTextOnly);
   toolBar_->addSeparator();
   NewToolButton(toolBar_, "toolHelp", Action("menHelpIndex"));
   NewToolButton(toolBar_, "toolExit", Action("menExit"));
@@ -249,10 +255,14 @@ void TVAVavodivavuApp::CreatePanels() {
   chartsLayout->addWidget(chart_, 0, 0);
   chartsLayout->addWidget(chartPie_, 0, 0);
   table_ = new ConnectionTablePanel(splitter_);
+  plansTable_ = new PlansTable(splitter_);
+  plansTable_->hide();
   splitter_->addWidget(charts);
   splitter_->addWidget(table_);
+  splitter_->addWidget(plansTable_);
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 2);
+  splitter_->setStretchFactor(2, 2);
   // The chart takes the larger part at first, whatever the table would like.
   splitter_->setSizes({300, 200});
 
@@ -294,6 +304,7 @@ void TVAVavodivavuApp::ConnectCommands() {
   on("menOptions", [this] { menOptionsClick(); });
   on("menHelpIndex", [this] { toolHelpClick(); });
   on("menAbout", [this] { menAboutClick(); });
+  on("menPlans", [this] { session_->ShowPlans(); });
   for (int i = 0; i < kStatKindCount; ++i) {
     on(kKindActions[i], [this, i] {
       {
@@ -369,6 +380,8 @@ void TVAVavodivavuApp::Render(const ViewerViewState& state) {
   Action("men3D")->setEnabled(on);
   for (const char* name : {"menCopyEMF", "menCopyBMP", "menCopyData"}) Action(name)->setEnabled(on);
   Action("menLabel")->setEnabled(on);
+  Action("menPlans")->setEnabled(on);
+  Action("menPlans")->setChecked(state.plansShown);
   toolBarChart_->setEnabled(on);
   cbStatTypes_->setEnabled(on);
   cbData_->setEnabled(on);
@@ -421,6 +434,13 @@ void TVAVavodivavuApp::RenderConnectionTypes(const ViewerViewState& state) {
 }
 
 void TVAVavodivavuApp::RenderCharts(const ViewerViewState& state) {
+  const ChartView* mainView = state.plansShown ? &session_->Plans().Chart()
+                                               : &session_->Statistics().MainChart();
+  if (chart_->View() != mainView) {
+    chart_->SetView(mainView);
+    renderedBuilds_ = -1;
+  }
+  RenderPlansTable(state);
   chart_->Set3D(state.threeD);
   chartPie_->Set3D(state.threeD);
   chart_->setVisible(state.mainChartShown);
@@ -431,6 +451,24 @@ void TVAVavodivavuApp::RenderCharts(const ViewerViewState& state) {
     renderedBuilds_ = state.chartBuilds;
     chart_->Refresh();
     chartPie_->Refresh();
+  }
+}
+
+// The plans table stands in for the connection table while the plans show.
+void TVAVavodivavuApp::RenderPlansTable(const ViewerViewState& state) {
+  if (state.plansShown && state.plansBuilds != renderedPlans_) {
+    renderedPlans_ = state.plansBuilds;
+    plansTable_->Show(session_->Plans());
+  }
+  if (plansTable_->isVisibleTo(splitter_) == state.plansShown) return;
+  // The shown table takes the height the other one had.
+  const QList<int> sizes = splitter_->sizes();
+  const int tableHeight = std::max(sizes.value(1), sizes.value(2));
+  table_->setVisible(!state.plansShown);
+  plansTable_->setVisible(state.plansShown);
+  if (tableHeight > 0) {
+    splitter_->setSizes({sizes.value(0), state.plansShown ? 0 : tableHeight,
+                         state.plansShown ? tableHeight : 0});
   }
 }
 

@@ -24,6 +24,7 @@ namespace tarimetar {
 class ChartWidget;
 class ConnectionTablePanel;
 class PeriodSelector;
+class PlansTable;
 class TRStatusBar;
 
 // What the viewer's main window is given by the program.
@@ -104,6 +105,7 @@ class TVAVavodivavuApp : public QMainWindow, private ViewerSurface {
   void FillCombo(QComboBox* box, const struct ComboItem* items, int count);
   void RenderConnectionTypes(const ViewerViewState& state);
   void RenderCharts(const ViewerViewState& state);
+  void RenderPlansTable(const ViewerViewState& state);
   void ShowBarsPopup();
   void ApplyPlacement();
   ViewerPlacement CurrentPlacement() const;
@@ -136,6 +138,8 @@ class TVAVavodivavuApp : public QMainWindow, private ViewerSurface {
   ChartWidget* chart_ = nullptr;
   ChartWidget* chartPie_ = nullptr;
   ConnectionTablePanel* table_ = nullptr;
+  PlansTable* plansTable_ = nullptr;
+  int renderedPlans_ = -1;
   TRStatusBar* statusBar_ = nullptr;
 };
 
