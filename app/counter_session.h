@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/connection_logging.h"
+#include "app/monthly_budget.h"
 #include "app/options_view_model.h"
 #include "app/settings_loader.h"
 #include "domain/controller.h"
@@ -128,6 +129,7 @@ class CounterSession {
   std::unique_ptr<FileConnectionLogger> MakeFileLogger();
   void ApplyManualMode();
   void ShowLoggerStatus(const LoggerStatus& status);
+  void OnCountingTick();
 
   SessionServices services_;
   Messages& messages_;
@@ -153,6 +155,7 @@ class CounterSession {
   NoTelephony noTelephony_;
   std::unique_ptr<Detection> detection_;
   std::unique_ptr<SettingsLoader> loader_;
+  MonthlyBudgetWatch budget_;
 };
 
 }  // namespace tarimetar
