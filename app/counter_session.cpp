@@ -6,6 +6,7 @@
 #include "domain/dialup/dialup_watcher.h"
 #include "domain/dialup/telephony_monitor.h"
 #include "domain/dialup/telephony_watcher.h"
+#include "storage/connection_log.h"
 
 namespace tarimetar {
 
@@ -37,13 +38,15 @@ CounterSession::CounterSession(SessionServices services, Messages& messages, Sch
       controller_(tariff_, settings_, flags_, engine_, indicators_, Ports()),
       actions_(engine_, tariff_, flags_, indicators_, [this] {
         if (cancelOptions_) cancelOptions_();
-      }) {
+      }),
+      budget_(services_.settings, view_, services_.texts,
+              services_.logDirectory.empty() ? std::string() : LogFilePath(services_.logDirectory)) {
   engine_.SetTransferPanels(&transferPanels_);
   if (fileLogger_) {
     fileLogger_->SetStatusListener([this](const LoggerStatus& status) { ShowLoggerStatus(status); });
   }
   AttachForegroundTitle();
-  scheduler_.SetHandler(TimerId::CountingTick, [this] { engine_.OnTick(); });
+  scheduler_.SetHandler(TimerId::CountingTick, [this] { OnCountingTick(); });
   if (services_.dialupSystem) {
     detection_ = std::make_unique<Detection>(*this, services_, *services_.dialupSystem);
     controller_.SetCloseTapi([this] { detection_->monitor.CloseTapi(); });
@@ -179,6 +182,15 @@ void CounterSession::ShowLoggerStatus(const LoggerStatus& status) {
                            std::to_string(status.unlogged);
   view_.SetStatusNotice(text);
   view_.ShowTrayMessage(title, status.lastError.empty() ? text : text + "\n" + status.lastError);
+}
+
+// The monthly budget is checked after the tick has charged the connection;
+// a tick that ended the count (a hang-up at the impulse's end) checks nothing.
+void CounterSession::OnCountingTick() {
+  engine_.OnTick();
+  if (!flags_.counting) return;
+  budget_.Check(settings_.MonthlyBudget, services_.clock.Now(), engine_.MainChannel().StartInstant,
+                engine_.RunningCost());
 }
 
 // With dial-up detection the connection a killed counter was counting is

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/connection_logging.h"
+#include "app/monthly_budget.h"
 #include "app/options_view_model.h"
 #include "app/settings_loader.h"
 #include "domain/controller.h"
@@ -136,6 +137,7 @@ class CounterSession {
   void ShowLoggerStatus(const LoggerStatus& status);
   void DialUpTick();
   void LogHeldConnection();
+  void OnCountingTick();
 
   SessionServices services_;
   Messages& messages_;
@@ -161,6 +163,7 @@ class CounterSession {
   NoTelephony noTelephony_;
   std::unique_ptr<Detection> detection_;
   std::unique_ptr<SettingsLoader> loader_;
+  MonthlyBudgetWatch budget_;
 };
 
 }  // namespace tarimetar

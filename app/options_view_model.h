@@ -44,6 +44,7 @@ struct OptionsValues {
   bool logAutomatically = true;        // AutoWrite
   bool alarm = false;                  // Alarm
   int alarmAmount = 5;                 // AlarmAmount
+  double monthlyBudget = 0;            // MonthlyBudget, 0 = off
   int startLength = 15;                // StartLength, seconds
   bool startInTray = true;             // SystemTray
   bool runAtStartup = true;            // Startup

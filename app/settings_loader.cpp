@@ -71,6 +71,7 @@ void SettingsLoader::LoadCoreSettings() {
   settings_.ConnectSound = ReadBool("ConnectSound", kDefaults.ConnectSound);
   settings_.Alarm = ReadBool("Alarm", kDefaults.Alarm);
   settings_.AlarmAmount = ReadInt("AlarmAmount", kDefaults.AlarmAmount);
+  settings_.MonthlyBudget = ReadMonthlyBudget();
   if (!flags_.counting) settings_.StartLength = ReadInt("StartLength", kDefaults.StartLength);
   LoadCoreTariff();
 }
@@ -252,11 +253,17 @@ void SettingsLoader::ApplyTapiDetection() {
 void SettingsLoader::LoadAlarmAndStartLength() {
   model_.logAutomatically = settings_.AutoWrite = ReadBool("AutoWrite", kDefaults.AutoWrite);
   model_.alarm = settings_.Alarm = ReadBool("Alarm", kDefaults.Alarm);
+  model_.monthlyBudget = settings_.MonthlyBudget = ReadMonthlyBudget();
   if (flags_.counting) return;
   settings_.AlarmAmount = ReadInt("AlarmAmount", kDefaults.AlarmAmount);
   settings_.StartLength = ReadInt("StartLength", kDefaults.StartLength);
   model_.alarmAmount = settings_.AlarmAmount;
   model_.startLength = settings_.StartLength;
+}
+
+// A negative budget (written by hand) is off, like 0.
+double SettingsLoader::ReadMonthlyBudget() const {
+  return std::max(0.0, ReadFloatSetting(ports_.store, "MonthlyBudget", kDefaults.MonthlyBudget));
 }
 
 // A stored position off the right or bottom of the screen is pulled back so

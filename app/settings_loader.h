@@ -96,6 +96,7 @@ class SettingsLoader {
   void ApplyDialUpDetection();
   void ApplyTapiDetection();
   void LoadAlarmAndStartLength();
+  double ReadMonthlyBudget() const;
   void RestorePlacement();
   void LoadTariff(std::string_view bytes);
   void LoadAssociations(const TariffFileContent& content);

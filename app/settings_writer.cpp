@@ -63,6 +63,7 @@ void SettingsLoader::WriteOptionValues() {
   writeSound("AlarmSound", "AlarmSoundDat", model_.alarmSound);
   WriteBoolSetting(store, "Alarm", model_.alarm);
   WriteIntSetting(store, "AlarmAmount", model_.alarmAmount);
+  WriteFloatSetting(store, "MonthlyBudget", model_.monthlyBudget);
   WriteIntSetting(store, "StartLength", model_.startLength);
   WriteBoolSetting(store, "SetCaption", model_.setCaptions);
   WriteIntSetting(store, "Transparency", model_.transparency);

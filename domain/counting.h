@@ -96,6 +96,8 @@ class CountingEngine {
   double PreviousProgress() const { return previousProgress_; }
   int NextAlarmAt() const { return nextAlarmAt_; }
   DateTime EndInstant() const { return endInstant_; }
+  // The cost of the connection so far, both channels.
+  double RunningCost() const { return TotalCost(); }
 
  private:
   // Milliseconds since startTick, read as a signed 32-bit difference so the

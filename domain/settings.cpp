@@ -1,6 +1,7 @@
 #include "domain/settings.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace tarimetar {
@@ -24,6 +25,15 @@ std::string ReadTextSetting(const SettingsStore& store, std::string_view name,
     return std::string(fallback);
   }
   return value->text;
+}
+
+double ReadFloatSetting(const SettingsStore& store, std::string_view name, double fallback) {
+  const auto value = store.Read(name);
+  if (!value || value->kind != StoredValue::Kind::Binary || value->bytes.size() != 8) return fallback;
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= std::uint64_t{value->bytes[static_cast<std::size_t>(i)]} << (8 * i);
+  const double number = std::bit_cast<double>(bits);
+  return std::isfinite(number) ? number : fallback;
 }
 
 bool SettingExists(const SettingsStore& store, std::string_view name) {

@@ -13,6 +13,9 @@ bool ReadBoolSetting(const SettingsStore& store, std::string_view name, bool fal
 int ReadIntSetting(const SettingsStore& store, std::string_view name, int fallback);
 std::string ReadTextSetting(const SettingsStore& store, std::string_view name,
                             std::string_view fallback);
+// A value written by WriteFloatSetting; anything else, or a number that is
+// not finite, reads as the fallback.
+double ReadFloatSetting(const SettingsStore& store, std::string_view name, double fallback);
 bool SettingExists(const SettingsStore& store, std::string_view name);
 
 void WriteBoolSetting(SettingsStore& store, std::string_view name, bool value);
@@ -43,6 +46,7 @@ struct CounterSettings {
   bool Alarm = false;
   int AlarmAmount = 5;
   int StartLength = 15;
+  double MonthlyBudget = 0;  // the month's spending limit; 0 = off
 };
 
 }  // namespace tarimetar

@@ -63,7 +63,8 @@ OptionsEditor::OptionsEditor(OptionsViewModel& live, Tariff& tariff, OptionsEdit
 void OptionsEditor::Show() {
   draft_ = live_.Values();
   numbers_ = {std::to_string(draft_.alarmAmount), std::to_string(draft_.startLength),
-              FormatImpulseCost(draft_.impulseCost), std::to_string(draft_.partImpulsePeriod)};
+              FormatImpulseCost(draft_.impulseCost), std::to_string(draft_.partImpulsePeriod),
+              FormatImpulseCost(draft_.monthlyBudget)};
   // One column pair per type name; the live tables hold one entry per type
   // in every slot.
   columns_.assign(draft_.typeNames.size(), {});
@@ -202,7 +203,7 @@ bool OptionsEditor::Validate() {
   valid = ValidateWholeNumber(numbers_.alarm, draft_.alarmAmount, 1, 1, OptionsTab::Options) &&
           ValidateWholeNumber(numbers_.startLength, draft_.startLength, 0, 0,
                               OptionsTab::Options) &&
-          ValidateImpulseCost() &&
+          ValidateImpulseCost() && ValidateMonthlyBudget() &&
           ValidateWholeNumber(numbers_.partSeconds, draft_.partImpulsePeriod, 1,
                               kPartSecondsFallback, OptionsTab::Sound) &&
           valid;
@@ -253,6 +254,19 @@ bool OptionsEditor::ValidateImpulseCost() {
     return false;
   }
   numbers_.impulseCost = NormalizeDecimal(numbers_.impulseCost);
+  return true;
+}
+
+// A plain decimal of 0 or more, in either separator; an empty box is 0 (off).
+bool OptionsEditor::ValidateMonthlyBudget() {
+  std::string& text = numbers_.monthlyBudget;
+  if (text.empty()) text = "0";
+  if (!IsPlainDecimal(text) || !AssignDecimal(text, draft_.monthlyBudget)) {
+    tab_ = OptionsTab::Options;
+    ShowNumberError(text);
+    return false;
+  }
+  text = NormalizeDecimal(text);
   return true;
 }
 

@@ -39,6 +39,7 @@ struct NumberTexts {
   std::string startLength;  // edtDuzina, seconds
   std::string impulseCost;  // edtCijena, the single impulse price
   std::string partSeconds;  // edtPartSeconds
+  std::string monthlyBudget;  // edtMonthlyBudget, 0 = off
 };
 
 struct OptionsEditorPorts {
@@ -128,6 +129,7 @@ class OptionsEditor {
   bool ValidateWholeNumber(std::string& text, int& value, int below, int replacement,
                            OptionsTab tab);
   bool ValidateImpulseCost();
+  bool ValidateMonthlyBudget();
   void ShowNumberError(std::string_view text);
   std::string* SoundPathOf(SoundSlot slot);
 

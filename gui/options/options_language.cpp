@@ -30,6 +30,8 @@ constexpr CaptionKey kCaptions[] = {
     {"IDS_OPTIONS_AUTOSAVE", "chkDatoteka"},
     {"IDS_OPTIONS_NOTIFY1", "chkAlarm"},
     {"IDS_OPTIONS_NOTIFY2", "lblPotr"},
+    {"IDS_OPTIONS_BUDGET", "lblMonthlyBudget"},
+    {"IDS_OPTIONS_BUDGET_OFF", "lblMonthlyBudgetOff"},
     {"IDS_OPTIONS_LENGTH", "lblDuzina"},
     {"IDS_OPTIONS_SECONDS", "lblSec"},
     {"IDS_OPTIONS_IMPULSE_COST1", "lblCijena"},

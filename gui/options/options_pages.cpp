@@ -68,6 +68,7 @@ std::string* NumberText(NumberTexts& texts, const QString& name) {
   if (name == QLatin1String("edtAlarm")) return &texts.alarm;
   if (name == QLatin1String("edtDuzina")) return &texts.startLength;
   if (name == QLatin1String("edtCijena")) return &texts.impulseCost;
+  if (name == QLatin1String("edtMonthlyBudget")) return &texts.monthlyBudget;
   return &texts.partSeconds;
 }
 
@@ -109,6 +110,16 @@ QWidget* TfrmOpcije::CreateOptionsTab() {
   alarmRow->addWidget(NewLabel("lblPotr", QStringLiteral("potrošenih kuna."), page));
   alarmRow->addStretch(1);
   layout->addLayout(alarmRow);
+
+  auto* budgetRow = new QHBoxLayout;
+  QLineEdit* monthlyBudget = NewEdit("edtMonthlyBudget", 10, page);
+  SetDigitWidth(monthlyBudget, 8);
+  budgetRow->addWidget(NewLabel("lblMonthlyBudget", QStringLiteral("Mjesečni budžet:"), page));
+  budgetRow->addWidget(monthlyBudget);
+  budgetRow->addWidget(
+      NewLabel("lblMonthlyBudgetOff", QStringLiteral("kuna (0 = bez budžeta)"), page));
+  budgetRow->addStretch(1);
+  layout->addLayout(budgetRow);
 
   auto* lengthRow = new QHBoxLayout;
   QLineEdit* startLength = NewEdit("edtDuzina", 3, page);
@@ -156,7 +167,8 @@ QWidget* TfrmOpcije::CreateOptionsTab() {
   layout->addLayout(transparencyRow);
   layout->addStretch(1);
 
-  for (QLineEdit* edit : {alarmAmount, startLength, page->findChild<QLineEdit*>("edtCijena")}) {
+  for (QLineEdit* edit :
+       {alarmAmount, monthlyBudget, startLength, page->findChild<QLineEdit*>("edtCijena")}) {
     connect(edit, &QLineEdit::textEdited, this, [&editor, edit](const QString& text) {
       *NumberText(editor.Numbers(), edit->objectName()) = text.toStdString();
     });
@@ -181,6 +193,8 @@ void TfrmOpcije::RenderOptionsTab() {
   }
   const NumberTexts& numbers = services_.editor.Numbers();
   findChild<QLineEdit*>(QStringLiteral("edtAlarm"))->setText(QString::fromStdString(numbers.alarm));
+  findChild<QLineEdit*>(QStringLiteral("edtMonthlyBudget"))
+      ->setText(QString::fromStdString(numbers.monthlyBudget));
   findChild<QLineEdit*>(QStringLiteral("edtDuzina"))
       ->setText(QString::fromStdString(numbers.startLength));
   findChild<QLineEdit*>(QStringLiteral("edtCijena"))

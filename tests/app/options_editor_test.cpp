@@ -111,6 +111,12 @@ TEST_F(OptionsEditorTest, AcceptChecksEveryRuleInOrder) {
        {"x"}, OptionsTab::Options},
       {"part seconds not a number", numbers([](NumberTexts& n) { n.partSeconds = "q"; }), false,
        {"q"}, OptionsTab::Sound},
+      {"negative budget", numbers([](NumberTexts& n) { n.monthlyBudget = "-50"; }), false,
+       {"-50"}, OptionsTab::Options},
+      {"budget with an exponent", numbers([](NumberTexts& n) { n.monthlyBudget = "1e3"; }),
+       false, {"1e3"}, OptionsTab::Options},
+      {"budget not a number", numbers([](NumberTexts& n) { n.monthlyBudget = "sto"; }), false,
+       {"sto"}, OptionsTab::Options},
       {"tariff and number errors both shown",
        [&](OptionsEditor& e) {
          cell(0, TariffColumn::Price, 1, "p")(e);
@@ -155,6 +161,8 @@ TEST_F(OptionsEditorTest, AcceptedNumbersAreNormalisedAndRaisedToTheirFloor) {
       {"0", &NumberTexts::alarm, "1"},         {"-4", &NumberTexts::alarm, "1"},
       {"12", &NumberTexts::alarm, "12"},       {"-3", &NumberTexts::startLength, "0"},
       {"0", &NumberTexts::partSeconds, "5"},   {"9", &NumberTexts::partSeconds, "9"},
+      {"150.5", &NumberTexts::monthlyBudget, "150,5"},
+      {"", &NumberTexts::monthlyBudget, "0"},  // an emptied box switches the budget off
       {"0.3", &NumberTexts::impulseCost, "0,3"},
   };
   for (const NumberCase& c : cases) {
@@ -166,6 +174,17 @@ TEST_F(OptionsEditorTest, AcceptedNumbersAreNormalisedAndRaisedToTheirFloor) {
   }
   editor.Commit();
   EXPECT_DOUBLE_EQ(live.impulseCost, 0.3);
+}
+
+TEST_F(OptionsEditorTest, TheMonthlyBudgetIsShownAndCommittedAsANumber) {
+  live.monthlyBudget = 99.5;
+  editor.Show();
+  EXPECT_EQ(editor.Numbers().monthlyBudget, "99,5");
+  editor.Numbers().monthlyBudget = "120";
+  ASSERT_TRUE(editor.Validate());
+  EXPECT_DOUBLE_EQ(live.monthlyBudget, 99.5);
+  editor.Commit();
+  EXPECT_DOUBLE_EQ(live.monthlyBudget, 120);
 }
 
 TEST_F(OptionsEditorTest, ATariffValueInEitherSeparatorIsKeptInTheLocalOne) {

@@ -1,12 +1,14 @@
 #include "app/settings_loader.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -150,6 +152,7 @@ TEST_F(SettingsLoaderTest, FirstRunWritesThePresetsAndEveryDefault) {
       {"AlarmSoundDat", StoredValue::Text("")},
       {"Alarm", StoredValue::Dword(0)},
       {"AlarmAmount", StoredValue::Dword(5)},
+      {"MonthlyBudget", Number(0)},
       {"StartLength", StoredValue::Dword(15)},
       {"SetCaption", StoredValue::Dword(0)},
       {"Transparency", StoredValue::Dword(100)},
@@ -205,6 +208,26 @@ TEST_F(SettingsLoaderTest, SecondRunReadsTheStoredStateBack) {
   EXPECT_EQ(run_->tariff.ConnectionTypes.size(), 35U);
   EXPECT_EQ(ReadAll(tariffFile_), fileBefore) << "loading does not rewrite the file";
   EXPECT_EQ(run_->view.State().Panel(DisplayLine::Connection, 0), run_->tariff.TypeName(12));
+}
+
+// The budget is a stored double; one that is negative, not a number or of
+// another kind is off.
+TEST_F(SettingsLoaderTest, MonthlyBudgetIsReadAsAPlainAmount) {
+  const std::pair<StoredValue, double> cases[] = {
+      {Number(75.5), 75.5},
+      {Number(-10), 0},
+      {Number(std::numeric_limits<double>::quiet_NaN()), 0},
+      {StoredValue::Dword(75), 0},
+      {StoredValue::Binary({1, 2, 3}), 0},
+  };
+  for (const auto& [stored, budget] : cases) {
+    SCOPED_TRACE(budget);
+    NewRun();
+    store.Write("MonthlyBudget", stored);
+    Start();
+    EXPECT_DOUBLE_EQ(run_->settings.MonthlyBudget, budget);
+    EXPECT_DOUBLE_EQ(run_->model.monthlyBudget, budget);
+  }
 }
 
 // Each sound path the settings do not name is the program's own wave file,

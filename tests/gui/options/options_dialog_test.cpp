@@ -183,6 +183,32 @@ TEST_F(OptionsDialogTest, AcceptedEditsReachTheTariffFileAndTheRegistry) {
   EXPECT_TRUE(Window().session().settings().Alarm);
 }
 
+// The budget box takes either separator, refuses a negative amount in place,
+// and an accepted amount is stored as a double and counted by at once.
+TEST_F(OptionsDialogTest, TheMonthlyBudgetIsStoredAndReachesTheCounter) {
+  SetDecimalSeparatorChar(',');
+  QDialog& dialog = OpenOptions();
+  QLineEdit* budget = Control<QLineEdit>(dialog, "edtMonthlyBudget");
+  EXPECT_EQ(budget->text(), QStringLiteral("0"));
+  Type(budget, "-20");
+  QtMessages::SetNextAnswer(true);
+  Click(dialog, "btnPrihvati");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(QtMessages::LastText(), QStringLiteral("-20 nije legalan broj."));
+
+  Type(budget, "150.5");
+  Click(dialog, "btnPrihvati");
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(FileBytes(RegistryFile()).contains("\"MonthlyBudget\"=hex:"));
+  EXPECT_DOUBLE_EQ(
+      ReadFloatSetting(RegistryFileStore(RegistryFile().toStdString()), "MonthlyBudget", -1), 150.5);
+  EXPECT_DOUBLE_EQ(Window().session().settings().MonthlyBudget, 150.5);
+
+  QDialog& again = OpenOptions();
+  EXPECT_EQ(Control<QLineEdit>(again, "edtMonthlyBudget")->text(), QStringLiteral("150,5"));
+  Click(again, "btnCancel");
+}
+
 TEST_F(OptionsDialogTest, CancelLeavesBothFilesAndTheRunningStateAsTheyWere) {
   Window();
   const QByteArray tariff = FileBytes(TariffFile());
