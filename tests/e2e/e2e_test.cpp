@@ -63,16 +63,12 @@ std::string Iso(DateTime value) {
 }
 
 double EpochSeconds(DateTime value) {
-  const DateTimeParts p = DecodeDateTime(value);
-  std::tm local{};
-  local.tm_year = p.year - 1900;
-  local.tm_mon = p.month - 1;
-  local.tm_mday = p.day;
-  local.tm_hour = p.hour;
-  local.tm_min = p.minute;
-  local.tm_sec = p.second;
-  local.tm_isdst = -1;
-  return static_cast<double>(std::mktime(&local)) + p.millisecond / 1000.0;
+  return static_cast<double>(ToTimeT(value)) + DecodeDateTime(value).millisecond / 1000.0;
+}
+
+DateTime FromEpochSeconds(double seconds) {
+  const double whole = std::floor(seconds);
+  return FromTimeT(static_cast<std::time_t>(whole), static_cast<int>((seconds - whole) * 1000));
 }
 
 // "KEY: value" lines of tarimetar-cli charge.
@@ -369,8 +365,12 @@ TEST_F(EndToEndTest, HangUpAtImpulseEndEndsTheCallInTheImpulsesLastSeconds) {
   const LogRecord call = Log().at(0);
   const double intoImpulse = std::fmod(end.epochSeconds - EpochSeconds(call.start), kImpulseSeconds);
   EXPECT_GE(intoImpulse, kImpulseSeconds - 4.5);
-  EXPECT_EQ(call.impulses, ChargeOf(call.start, call.end).impulses);
-  ExpectChargedAsTheCliCharges(call);
+  // The record's end is when the counter saw the link gone, which under
+  // load can be a few seconds after pppd ended; the operator charges the
+  // call up to pppd's end, and so must the counter.
+  const Charge charge = ChargeOf(call.start, FromEpochSeconds(end.epochSeconds));
+  EXPECT_EQ(call.impulses, charge.impulses);
+  EXPECT_NEAR(call.cost, charge.cost, 1e-9);
 }
 
 // A busy line is never counted; a call that loses its carrier is counted

@@ -163,11 +163,8 @@ class CounterStartTest : public ::testing::Test {
 };
 
 // The first start cannot write its tariff file and says so in a box; SIGTERM
-// while the box is open ends the program. Disabled: on the merged tree the
-// box is not found on the test's X server within 90 s, although a counter
-// started by hand the same way shows it and ends on SIGTERM; the detection
-// of the box needs looking into.
-TEST_F(CounterStartTest, DISABLED_SigtermEndsTheCounterWhileAStartUpBoxIsOpen) {
+// while the box is open ends the program.
+TEST_F(CounterStartTest, SigtermEndsTheCounterWhileAStartUpBoxIsOpen) {
   QFile blocker(Path("blocker"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
