@@ -157,7 +157,7 @@ void TfrmTarimetar::createTrayIcon() {
 // A notification area may appear after the program started (the desktop
 // is still loading); until then the check is repeated.
 void TfrmTarimetar::showTrayIcon() {
-  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+  if (trayAvailable()) {
     tray_->show();
     for (const auto& [title, text] : std::exchange(pendingTrayMessages_, {})) {
       tray_->showMessage(title, text, QSystemTrayIcon::Warning);
@@ -168,6 +168,10 @@ void TfrmTarimetar::showTrayIcon() {
 }
 
 QString TfrmTarimetar::trayIconName() const { return trayIconName_; }
+
+bool TfrmTarimetar::trayAvailable() const {
+  return trayAvailableForTest_.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+}
 
 // ---- Display lines ----
 
@@ -220,7 +224,13 @@ void TfrmTarimetar::showAtStart() {
   if (!SettingExists(session_.store(), "SystemTray")) {
     WriteBoolSetting(session_.store(), "SystemTray", true);
   }
-  if (!trayOnly) openMainWindow();
+  if (!trayOnly) {
+    openMainWindow();
+  } else if (!trayAvailable()) {
+    // A desktop without a notification area (GNOME's by default) would
+    // leave no way to the window: it starts minimised on the task bar.
+    showMinimized();
+  }
 }
 
 void TfrmTarimetar::openMainWindow() {
@@ -255,11 +265,21 @@ void TfrmTarimetar::hideToTray() {
 }
 
 void TfrmTarimetar::closeEvent(QCloseEvent* event) {
+  // Quitting closes every visible window and stops if one refuses.
+  if (quitting_) {
+    event->accept();
+    return;
+  }
   rememberPosition();
   session_.SaveWindowPlacement();
   session_.SaveLastConnection();
   event->ignore();
-  hideToTray();
+  if (trayAvailable()) {
+    hideToTray();
+  } else {
+    showMinimized();  // hidden, it could not be reached again
+    markedVisible_ = false;
+  }
 }
 
 void TfrmTarimetar::changeEvent(QEvent* event) {
@@ -269,7 +289,7 @@ void TfrmTarimetar::changeEvent(QEvent* event) {
   session_.SaveWindowPlacement();
   markedVisible_ = false;
   // Without a notification area a hidden window could not be reached again.
-  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+  if (trayAvailable()) {
     QTimer::singleShot(0, this, [this] {
       if (isMinimized()) hideToTray();
     });
@@ -314,12 +334,14 @@ void TfrmTarimetar::exitProgram() {
   saveViewFlags();
   session_.SaveLastConnection();
   tray_->hide();
+  quitting_ = true;
   emit exitConfirmed();
 }
 
 // The stored state follows the session too: a logout or SIGTERM keeps the
 // placement, the view lines and the selected type like an exit does.
 void TfrmTarimetar::sessionEnding() {
+  quitting_ = true;
   session_.SessionEnding();
   session_.SaveWindowPlacement();
   saveViewFlags();

@@ -52,6 +52,9 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   void attachDialogs(DialogServices services);
 
   QSystemTrayIcon* trayIcon() const { return tray_; }
+  // Whether the desktop has a notification area; tests may stand in for it.
+  bool trayAvailable() const;
+  void setTrayAvailableForTest(std::optional<bool> available) { trayAvailableForTest_ = available; }
   QString trayIconName() const;
   bool isMarkedVisible() const { return markedVisible_; }
   CounterSession& session() { return session_; }
@@ -140,6 +143,8 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   bool markedVisible_ = false;
   bool aboutOpen_ = false;
   QSystemTrayIcon* tray_ = nullptr;
+  std::optional<bool> trayAvailableForTest_;
+  bool quitting_ = false;  // an exit or the session's end: closing is allowed
   std::vector<std::pair<QString, QString>> pendingTrayMessages_;  // title, text
   QMenu* trayMenu_ = nullptr;
   QString trayIconName_;

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUuid>
 #include <cstdint>
 #include <cstdlib>
@@ -127,12 +126,14 @@ class CounterStartTest : public ::testing::Test {
     return process;
   }
 
-  static bool WaitFor(const QProcess& process, const std::function<bool()>& done, int waitMs = kWaitMs) {
+  // Also stops when the program ends (waitForFinished notices it; without
+  // an event loop the process state would not change).
+  static bool WaitFor(QProcess& process, const std::function<bool()>& done, int waitMs = kWaitMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < waitMs && process.state() == QProcess::Running) {
       if (done()) return true;
-      QThread::msleep(50);
+      process.waitForFinished(50);
     }
     return done();
   }

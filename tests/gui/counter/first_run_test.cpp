@@ -65,12 +65,12 @@ class FirstRunTest : public ::testing::Test {
     return process;
   }
 
-  static bool WaitFor(const QProcess& process, const std::function<bool()>& done) {
+  static bool WaitFor(QProcess& process, const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
       if (done()) return true;
-      QThread::msleep(50);
+      process.waitForFinished(50);  // also notices the program's end
     }
     return done();
   }

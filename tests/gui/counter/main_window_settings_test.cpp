@@ -41,7 +41,10 @@ class MainWindowSettingsTest : public ::testing::Test {
   }
 
   TfrmTarimetar& Window() {
-    if (!program_) program_ = std::make_unique<CounterProgram>(Services());
+    if (!program_) {
+      program_ = std::make_unique<CounterProgram>(Services());
+      program_->window().setTrayAvailableForTest(true);
+    }
     return program_->window();
   }
 

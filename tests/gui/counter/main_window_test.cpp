@@ -43,6 +43,7 @@ class MainWindowTest : public ::testing::Test {
     if (!program_) {
       program_ = std::make_unique<CounterProgram>(CounterServices{
           {clock_, settings_, logger_, statistics_, dialup_, sound_, texts_}, shell_});
+      program_->window().setTrayAvailableForTest(true);
     }
     return program_->window();
   }
@@ -447,6 +448,25 @@ TEST_F(MainWindowTest, ShownAtFirstStartThenKeptInTheTray) {
   Window().close();
   Window().showAtStart();
   EXPECT_FALSE(Window().isVisible());
+}
+
+// A desktop without a notification area: hiding the window would leave no
+// way back to it, so it is minimised instead, at start and when closed.
+TEST_F(MainWindowTest, WithoutANotificationAreaTheWindowIsMinimisedInsteadOfHidden) {
+  Window().setTrayAvailableForTest(false);
+  Window().showAtStart();
+  Window().close();
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_TRUE(Window().isMinimized());
+  EXPECT_FALSE(Window().isMarkedVisible());
+
+  Window().hide();
+  Window().showAtStart();  // kept in the tray by the settings
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_TRUE(Window().isMinimized());
+
+  Action("popOtvori")->trigger();
+  EXPECT_FALSE(Window().isMinimized());
 }
 
 }  // namespace

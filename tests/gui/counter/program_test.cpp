@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUuid>
 #include <functional>
 #include <memory>
@@ -69,12 +68,12 @@ class ProgramTest : public ::testing::Test {
     return process;
   }
 
-  static bool WaitFor(const QProcess& process, const std::function<bool()>& done) {
+  static bool WaitFor(QProcess& process, const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kWaitMs && process.state() == QProcess::Running) {
       if (done()) return true;
-      QThread::msleep(50);
+      process.waitForFinished(50);  // also notices the program's end
     }
     return done();
   }

@@ -54,12 +54,12 @@ class SingleInstanceTest : public ::testing::Test {
   }
 
   // Waits until the running instance listens.
-  bool WaitForListening(const QProcess& process) {
+  bool WaitForListening(QProcess& process) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 20000 && process.state() == QProcess::Running) {
       if (QFile::exists(SocketPath())) return true;
-      QThread::msleep(50);
+      process.waitForFinished(50);  // also notices the program's end
     }
     return false;
   }

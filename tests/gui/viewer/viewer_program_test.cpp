@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUuid>
 #include <memory>
 
@@ -65,12 +64,12 @@ class ViewerProgramTest : public ::testing::Test {
   QString SocketPath() const {
     return SingleInstance::SocketPath(Path("runtime"), ViewerInstanceName());
   }
-  bool WaitForListening(const QProcess& process) const {
+  bool WaitForListening(QProcess& process) const {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 20000 && process.state() == QProcess::Running) {
       if (QFile::exists(SocketPath())) return true;
-      QThread::msleep(50);
+      process.waitForFinished(50);  // also notices the program's end
     }
     return false;
   }

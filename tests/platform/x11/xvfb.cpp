@@ -36,8 +36,11 @@ Xvfb::Xvfb() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-nolisten",
-                                   "tcp",  "-screen",    "0", "640x480x24"};
+  // -noreset: by default the server resets when its last client leaves,
+  // and a client connecting meanwhile is refused; tests connect and leave
+  // while the program under test starts.
+  std::vector<std::string> args = {"Xvfb",   "-displayfd", "3", "-nolisten",  "tcp",
+                                   "-noreset", "-screen",  "0", "640x480x24"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
