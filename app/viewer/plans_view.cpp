@@ -67,7 +67,11 @@ PlansView::PlansView() : tariff_(std::make_shared<const Tariff>()) {
   view_.bottomAxisLabels = AxisLabels::None;
 }
 
-void PlansView::SetTariff(Tariff tariff) { tariff_ = std::make_shared<const Tariff>(std::move(tariff)); }
+void PlansView::SetTariff(Tariff tariff) {
+  tariff_ = std::make_shared<const Tariff>(std::move(tariff));
+  pricing_ = {};
+  priced_ = false;
+}
 
 void PlansView::Build(std::span<const ConnectionRecord> connections, const TextLookup& texts) {
   Apply(PricePlans(*tariff_, connections), texts);
@@ -76,6 +80,7 @@ void PlansView::Build(std::span<const ConnectionRecord> connections, const TextL
 void PlansView::Apply(PlansPricing pricing, const TextLookup& texts) {
   pricing_ = std::move(pricing);
   calculating_ = false;
+  priced_ = true;
   Translate(texts);
 }
 
@@ -92,10 +97,11 @@ void PlansView::Translate(const TextLookup& texts) {
   series_.seriesClass = SeriesClass::Bar;
   series_.title = headers_[2];
   series_.marksVisible = false;
-  series_.points.push_back({pricing_.paid, paidLabel_, kPaidColour});
+  if (priced_) series_.points.push_back({pricing_.paid, paidLabel_, kPaidColour});
   for (const PlanRow& plan : pricing_.rows) series_.points.push_back({plan.cost, plan.name, kPlanColour});
+  calculatingLabel_ = text("IDS_PLANS_CALCULATING", "Računam…");
   view_.title = {text("IDS_PLANS_TITLE", "Trošak po planovima")};
-  if (calculating_) view_.title.push_back(text("IDS_PLANS_CALCULATING", "Računam…"));
+  if (calculating_) view_.title.push_back(calculatingLabel_);
   view_.series = {&series_};
 }
 

@@ -63,6 +63,7 @@ class PlansView {
   PlansView(const PlansView&) = delete;
   PlansView& operator=(const PlansView&) = delete;
 
+  // A new tariff (a new log): the rows priced so far are dropped.
   void SetTariff(Tariff tariff);
   // Shared with the builds that run while the view changes tariff.
   const std::shared_ptr<const Tariff>& SharedTariff() const { return tariff_; }
@@ -75,6 +76,9 @@ class PlansView {
   // says so (after the next Translate).
   void SetCalculating(bool on) { calculating_ = on; }
   bool Calculating() const { return calculating_; }
+  // False until the first pricing after SetTariff: no rows, no paid cost.
+  bool Priced() const { return priced_; }
+  const std::string& CalculatingLabel() const { return calculatingLabel_; }
   // Only the texts and the chart, for a language change: pricing a long log
   // again under dozens of plans takes a while.
   void Translate(const TextLookup& texts);
@@ -93,6 +97,8 @@ class PlansView {
   std::shared_ptr<const Tariff> tariff_;
   PlansPricing pricing_;
   bool calculating_ = false;
+  bool priced_ = false;
+  std::string calculatingLabel_;
   std::string headers_[kPlanColumns];
   std::string paidLabel_;
   ChartSeries series_;

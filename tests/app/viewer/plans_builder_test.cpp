@@ -97,7 +97,8 @@ TEST_F(PlansBuilderTest, KeepsTheRowsShownUntilTheBuildFinishesThenAppliesIt) {
   session_->ShowPlans();
   EXPECT_TRUE(surface_.last.plansShown);
   EXPECT_TRUE(surface_.last.plansCalculating);
-  EXPECT_TRUE(Plans().Rows().empty());
+  EXPECT_FALSE(Plans().Priced());
+  EXPECT_TRUE(Plans().Chart().series[0]->points.empty());  // no paid bar of 0 yet
   EXPECT_EQ(Plans().Chart().title.back(), "Računam…");
   ASSERT_EQ(work_.jobs.size(), 1u);
 
@@ -185,12 +186,14 @@ TEST_F(PlansBuilderTest, LeavingThePlansDropsTheWaitingResult) {
 
 TEST_F(PlansBuilderTest, ABuildOfTheLogBeforeIsDroppedAfterAnotherLogLoads) {
   session_->ShowPlans();
+  work_.Finish();
+  SelectDays(kMonday, kMonday);  // running when the other log loads
   testing::TempDir other;
   WriteCalls(other, {Call(kMonday, 60, 3), Call(kTuesday, 60, 4)});
   ASSERT_TRUE(session_->OpenLogFile(LogFilePath(other.Path())));
   work_.FinishAll();
   EXPECT_FALSE(surface_.last.plansShown);
-  EXPECT_TRUE(Plans().Rows().empty());
+  EXPECT_FALSE(Plans().Priced());
 
   // The same connection range in the new log is priced anew.
   surface_.start = std::trunc(kMonday);

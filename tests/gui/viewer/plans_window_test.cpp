@@ -112,6 +112,7 @@ TEST_F(PlansWindowLongLogTest, QuickPeriodChangesEndWithTheLastPeriodsPlans) {
   for (int month = 0; month < 6; ++month) QTest::keyClick(quick, Qt::Key_Down);
   EXPECT_TRUE(window_->Session().State().plansCalculating);
   EXPECT_FALSE(Find<QTableWidget>("PlansTable")->isEnabled());
+  EXPECT_EQ(Cell(0, 0), "Računam…");  // nothing of this log priced yet
   EXPECT_EQ(ShownChart().title.back(), "Računam…");
 
   ASSERT_TRUE(PlansArrive());
