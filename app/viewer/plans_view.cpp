@@ -1,5 +1,8 @@
 #include "app/viewer/plans_view.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/settings_loader.h"
 #include "domain/plans/repricing.h"
 #include "domain/tariff_file_tables.h"
@@ -12,13 +15,42 @@ namespace {
 
 constexpr Rgb kPaidColour{255, 0, 0};
 constexpr Rgb kPlanColour{0, 0, 255};
+// Results kept per log: a few dozen rows each, enough for paging back and
+// forth through the months of a long log.
+constexpr std::size_t kKnownPricings = 64;
 
 std::string DirectoryOf(const std::string& file) {
   const auto slash = file.find_last_of('/');
   return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
 }
 
+template <typename Connection>
+PlansPricing PriceAll(const Tariff& tariff, std::span<const Connection> connections,
+                      auto start, auto end, auto cost) {
+  Repricer repricer(tariff);
+  for (const Connection& c : connections) repricer.Add(c.*start, c.*end, c.*cost);
+  PlansPricing pricing;
+  pricing.paid = repricer.Paid();
+  pricing.counted = repricer.Counted();
+  pricing.skipped = repricer.Skipped();
+  for (const PlanTotals& totals : repricer.Totals()) {
+    pricing.rows.push_back({PlanName(tariff, totals.plan), totals.plan.workday, totals.plan.weekend,
+                            totals.impulses, totals.cost, totals.cost - pricing.paid});
+  }
+  return pricing;
+}
+
 }  // namespace
+
+PlansPricing PricePlans(const Tariff& tariff, std::span<const ConnectionRecord> connections) {
+  return PriceAll(tariff, connections, &ConnectionRecord::Start, &ConnectionRecord::End,
+                  &ConnectionRecord::Cost);
+}
+
+PlansPricing PricePlans(const Tariff& tariff, std::span<const PricedConnection> connections) {
+  return PriceAll(tariff, connections, &PricedConnection::start, &PricedConnection::end,
+                  &PricedConnection::cost);
+}
 
 Tariff LoadPlansTariff(const SettingsStore& store, const std::string& logFile) {
   Tariff tariff;
@@ -31,21 +63,24 @@ Tariff LoadPlansTariff(const SettingsStore& store, const std::string& logFile) {
 
 // Dozens of plans share the chart: their names stand in the legend (in bar
 // order) and the table, not under the bars, and the bars carry no marks.
-PlansView::PlansView() { view_.bottomAxisLabels = AxisLabels::None; }
+PlansView::PlansView() : tariff_(std::make_shared<const Tariff>()) {
+  view_.bottomAxisLabels = AxisLabels::None;
+}
 
-void PlansView::SetTariff(Tariff tariff) { tariff_ = std::move(tariff); }
+void PlansView::SetTariff(Tariff tariff) {
+  tariff_ = std::make_shared<const Tariff>(std::move(tariff));
+  pricing_ = {};
+  priced_ = false;
+}
 
 void PlansView::Build(std::span<const ConnectionRecord> connections, const TextLookup& texts) {
-  Repricer repricer(tariff_);
-  for (const ConnectionRecord& record : connections) repricer.Add(record.Start, record.End, record.Cost);
-  paid_ = repricer.Paid();
-  counted_ = repricer.Counted();
-  skipped_ = repricer.Skipped();
-  rows_.clear();
-  for (const PlanTotals& totals : repricer.Totals()) {
-    rows_.push_back({PlanName(tariff_, totals.plan), totals.plan.workday, totals.plan.weekend,
-                     totals.impulses, totals.cost, totals.cost - paid_});
-  }
+  Apply(PricePlans(*tariff_, connections), texts);
+}
+
+void PlansView::Apply(PlansPricing pricing, const TextLookup& texts) {
+  pricing_ = std::move(pricing);
+  calculating_ = false;
+  priced_ = true;
   Translate(texts);
 }
 
@@ -62,10 +97,111 @@ void PlansView::Translate(const TextLookup& texts) {
   series_.seriesClass = SeriesClass::Bar;
   series_.title = headers_[2];
   series_.marksVisible = false;
-  series_.points.push_back({paid_, paidLabel_, kPaidColour});
-  for (const PlanRow& plan : rows_) series_.points.push_back({plan.cost, plan.name, kPlanColour});
+  if (priced_) series_.points.push_back({pricing_.paid, paidLabel_, kPaidColour});
+  for (const PlanRow& plan : pricing_.rows) series_.points.push_back({plan.cost, plan.name, kPlanColour});
+  calculatingLabel_ = text("IDS_PLANS_CALCULATING", "Računam…");
   view_.title = {text("IDS_PLANS_TITLE", "Trošak po planovima")};
+  if (calculating_) view_.title.push_back(calculatingLabel_);
   view_.series = {&series_};
+}
+
+// --- PlansBuilder -----------------------------------------------------------
+
+struct PlansBuilder::Job {
+  Key key;
+  std::shared_ptr<const Tariff> tariff;
+  std::vector<PricedConnection> connections;
+  PlansPricing pricing;
+
+  void Price() {
+    pricing = PricePlans(*tariff, connections);
+    connections = {};
+  }
+};
+
+PlansBuilder::PlansBuilder(BackgroundWork* work, Ready ready)
+    : work_(work), ready_(std::move(ready)), tariff_(std::make_shared<const Tariff>()) {}
+
+PlansBuilder::~PlansBuilder() = default;
+
+void PlansBuilder::Reset(std::shared_ptr<const Tariff> tariff) {
+  tariff_ = std::move(tariff);
+  ++generation_;
+  known_.clear();
+  Cancel();
+}
+
+void PlansBuilder::Cancel() {
+  wanted_.reset();
+  next_.reset();
+}
+
+const PlansPricing* PlansBuilder::Request(std::size_t first, std::size_t last,
+                                          std::span<const ConnectionRecord> connections) {
+  const Key key{generation_, first, last};
+  if (const PlansPricing* known = Find(key)) {
+    Cancel();
+    return known;
+  }
+  wanted_ = key;
+  next_.reset();
+  if (running_ == key) return nullptr;
+  auto job = std::make_shared<Job>();
+  job->key = key;
+  job->tariff = tariff_;
+  job->connections.reserve(connections.size());
+  for (const ConnectionRecord& c : connections) job->connections.push_back({c.Start, c.End, c.Cost});
+  if (running_) {
+    next_ = std::move(job);
+    return nullptr;
+  }
+  // Without a worker, or with one that finishes at once, the result is
+  // known on return.
+  requesting_ = true;
+  Start(std::move(job));
+  requesting_ = false;
+  return Find(key);
+}
+
+void PlansBuilder::Start(std::shared_ptr<Job> job) {
+  running_ = job->key;
+  ++buildsStarted_;
+  if (work_ == nullptr) {
+    job->Price();
+    Finished(job);
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  work_->Run([job] { job->Price(); },
+             [this, alive, job] {
+               if (alive.lock()) Finished(job);
+             });
+}
+
+void PlansBuilder::Finished(const std::shared_ptr<Job>& job) {
+  running_.reset();
+  if (job->key.generation == generation_) {
+    Remember(job->key, std::move(job->pricing));
+    if (wanted_ == job->key) {
+      wanted_.reset();
+      next_.reset();
+      if (!requesting_ && ready_) ready_(*Find(job->key));
+      return;
+    }
+  }
+  if (next_) Start(std::exchange(next_, nullptr));
+}
+
+const PlansPricing* PlansBuilder::Find(const Key& key) const {
+  for (const auto& [known, pricing] : known_) {
+    if (known == key) return &pricing;
+  }
+  return nullptr;
+}
+
+void PlansBuilder::Remember(const Key& key, PlansPricing pricing) {
+  known_.insert(known_.begin(), {key, std::move(pricing)});
+  if (known_.size() > kKnownPricings) known_.pop_back();
 }
 
 }  // namespace tarimetar

@@ -45,13 +45,14 @@ std::string TransferFileFor(std::string_view logFile) {
 }
 
 ViewerSession::ViewerSession(ViewerLanguage& language, SettingsStore& store,
-                             ViewerSurface& surface)
+                             ViewerSurface& surface, BackgroundWork* plansWork)
     : language_(language),
       store_(store),
       surface_(surface),
       statistics_(container_, [this](std::string_view key, std::string_view builtin) {
         return language_.GetLangString(key, builtin);
-      }) {
+      }),
+      plansBuilder_(plansWork, [this](const PlansPricing& pricing) { PlansReady(pricing); }) {
   ResetChartControls();
 }
 
@@ -63,8 +64,9 @@ bool ViewerSession::OpenLogFile(const std::string& path) {
   if (!IsReadableFile(path)) return false;
   if (!container_.Load(path, TransferFileFor(path), kMaxConnectionHours)) return false;
   state_.loaded = true;
-  state_.plansShown = false;
+  LeavePlans();
   plans_.SetTariff(LoadPlansTariff(store_, path));
+  plansBuilder_.Reset(plans_.SharedTariff());
   surface_.SetupPeriod(container_);
   container_.SetPeriod(surface_.PeriodStart(), surface_.PeriodEnd());
   FillConnectionTypes();
@@ -166,8 +168,32 @@ void ViewerSession::BuildPlans() {
   const ConnectionRange range = container_.GetPeriodRange();
   const std::size_t last = std::min(range.last, all.size());
   const std::size_t first = std::min(range.first, last);
-  plans_.Build(all.subspan(first, last - first), Lookup());
+  // A period priced before shows at once; otherwise the rows shown so far
+  // stay, marked as being recalculated, until PlansReady.
+  const PlansPricing* known = plansBuilder_.Request(first, last, all.subspan(first, last - first));
+  if (known != nullptr) {
+    plans_.Apply(*known, Lookup());
+  } else {
+    plans_.SetCalculating(true);
+    plans_.Translate(Lookup());
+  }
+  state_.plansCalculating = known == nullptr;
   ++state_.plansBuilds;
+}
+
+void ViewerSession::PlansReady(const PlansPricing& pricing) {
+  if (!state_.plansShown) return;
+  plans_.Apply(pricing, Lookup());
+  state_.plansCalculating = false;
+  ++state_.plansBuilds;
+  ++state_.chartBuilds;
+  Publish();
+}
+
+void ViewerSession::LeavePlans() {
+  state_.plansShown = false;
+  state_.plansCalculating = false;
+  plansBuilder_.Cancel();
 }
 
 TextLookup ViewerSession::Lookup() const {
@@ -178,7 +204,7 @@ TextLookup ViewerSession::Lookup() const {
 
 void ViewerSession::SelectKind(int kind) {
   if (kind < 0 || kind >= kStatKindCount) return;
-  state_.plansShown = false;
+  LeavePlans();
   state_.kind = kind;
   statistics_.SetKind(kind);
   // The chart by connection type has no time axis: it starts as bars one
@@ -193,14 +219,14 @@ void ViewerSession::SelectKind(int kind) {
 
 void ViewerSession::SelectQuantity(int quantity) {
   if (quantity < 0 || quantity >= kStatQuantityCount) return;
-  state_.plansShown = false;
+  LeavePlans();
   state_.quantity = quantity;
   RefreshChart();
 }
 
 void ViewerSession::ChooseStyle(ChartStyle style) {
   if (!StyleAllowed(style)) return;
-  state_.plansShown = false;
+  LeavePlans();
   state_.style = style;
   statistics_.SetChartStyle(static_cast<int>(style));
   RefreshChart();

@@ -52,6 +52,9 @@ struct ViewerViewState {
   // quantity or a chart style leaves it. plansBuilds counts its rebuilds like chartBuilds.
   bool plansShown = false;
   int plansBuilds = 0;
+  // The period's plans are being priced; the plans view still shows the
+  // rows it had.
+  bool plansCalculating = false;
 
   bool barsChecked() const { return static_cast<int>(style) <= static_cast<int>(ChartStyle::Stacked100); }
   bool Checked(ChartStyle s) const { return style == s; }
@@ -97,8 +100,10 @@ std::string TransferFileFor(std::string_view logFile);
 class ViewerSession {
  public:
   // language, store and surface must outlive the session. Texts of the
-  // charts come from the language.
-  ViewerSession(ViewerLanguage& language, SettingsStore& store, ViewerSurface& surface);
+  // charts come from the language. With plansWork (which must outlive the
+  // session too) the plans are priced off the caller's thread.
+  ViewerSession(ViewerLanguage& language, SettingsStore& store, ViewerSurface& surface,
+                BackgroundWork* plansWork = nullptr);
   ~ViewerSession();
   ViewerSession(const ViewerSession&) = delete;
   ViewerSession& operator=(const ViewerSession&) = delete;
@@ -138,6 +143,7 @@ class ViewerSession {
   const TStatistics& Statistics() const { return statistics_; }
   TChartClass& Rotation() { return rotation_; }
   const PlansView& Plans() const { return plans_; }
+  const PlansBuilder& PlansBuilds() const { return plansBuilder_; }
   ViewerLanguage& Language() { return language_; }
   SettingsStore& Store() { return store_; }
 
@@ -148,6 +154,8 @@ class ViewerSession {
   bool StyleAllowed(ChartStyle style) const;
   void Publish();
   void BuildPlans();
+  void PlansReady(const PlansPricing& pricing);
+  void LeavePlans();
   TextLookup Lookup() const;
 
   ViewerLanguage& language_;
@@ -158,6 +166,7 @@ class ViewerSession {
   TChartClass rotation_;
   std::vector<std::string> rawNames_;  // the container's names as stored
   PlansView plans_;
+  PlansBuilder plansBuilder_;
   ViewerViewState state_;
   bool built_ = false;
 };

@@ -1,5 +1,7 @@
 #include "gui/viewer/plans_table.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLocale>
 
@@ -16,6 +18,8 @@ QTableWidgetItem* Cell(const QString& text, bool number) {
   return item;
 }
 
+constexpr int kMinNameWidth = 120;
+
 QString Money(double value) { return QLocale().toString(value, 'f', 2); }
 
 }  // namespace
@@ -25,7 +29,6 @@ PlansTable::PlansTable(QWidget* parent) : QTableWidget(parent) {
   setColumnCount(kPlanColumns);
   verticalHeader()->setVisible(false);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-  horizontalHeader()->setStretchLastSection(true);
   setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
@@ -35,11 +38,20 @@ void PlansTable::Show(const PlansView& plans) {
     headers << QString::fromStdString(plans.Header(column));
   }
   setHorizontalHeaderLabels(headers);
+  if (!plans.Priced()) {
+    // Nothing of this log priced yet: no rows and no paid cost to show.
+    setRowCount(1);
+    setItem(0, 0, Cell(QString::fromStdString(plans.CalculatingLabel()), false));
+    for (int column = 1; column < kPlanColumns; ++column) setItem(0, column, Cell(QString(), true));
+    FitColumns();
+    return;
+  }
   const auto& rows = plans.Rows();
   setRowCount(static_cast<int>(rows.size()) + 1);
   int row = 0;
   for (const PlanRow& plan : rows) {
     setItem(row, 0, Cell(QString::fromStdString(plan.name), false));
+    item(row, 0)->setToolTip(item(row, 0)->text());
     setItem(row, 1, Cell(QLocale().toString(plan.impulses, 'f', 0), true));
     setItem(row, 2, Cell(Money(plan.cost), true));
     const QString sign = plan.difference > 0.005 ? QStringLiteral("+") : QString();
@@ -53,7 +65,26 @@ void PlansTable::Show(const PlansView& plans) {
   QFont bold = font();
   bold.setBold(true);
   for (int column = 0; column < kPlanColumns; ++column) item(row, column)->setFont(bold);
+  FitColumns();
+}
+
+// The figures' columns as wide as their texts and headers; the plan names
+// take what is left, cut short with "…" (the whole name is the cell's tip)
+// but never narrower than kMinNameWidth; the last column takes any room
+// over. Only when even that does not fit does the table scroll sideways.
+void PlansTable::FitColumns() {
   resizeColumnsToContents();
+  int figures = 0;
+  for (int column = 1; column < kPlanColumns; ++column) figures += columnWidth(column);
+  const int names = std::min(columnWidth(0), std::max(viewport()->width() - figures, kMinNameWidth));
+  setColumnWidth(0, names);
+  const int room = viewport()->width() - names - figures;
+  if (room > 0) setColumnWidth(kPlanColumns - 1, columnWidth(kPlanColumns - 1) + room);
+}
+
+void PlansTable::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  if (rowCount() > 0) FitColumns();
 }
 
 }  // namespace tarimetar

@@ -14,6 +14,12 @@ class PlansTable : public QTableWidget {
  public:
   explicit PlansTable(QWidget* parent = nullptr);
   void Show(const PlansView& plans);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FitColumns();
 };
 
 }  // namespace tarimetar

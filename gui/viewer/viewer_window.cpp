@@ -24,6 +24,7 @@
 #include "gui/viewer/period/period_selector.h"
 #include "gui/viewer/plans_table.h"
 #include "gui/viewer/table/connection_table_panel.h"
+#include "gui/viewer/thread_pool_work.h"
 #include "gui/viewer/tool_icons.h"
 #include "gui/viewer/viewer_texts.h"
 #include "gui/widgets/chart/chart_widget.h"
@@ -77,8 +78,9 @@ TVAVavodivavuApp::TVAVavodivavuApp(ViewerWindowServices services, QWidget* paren
   CreateMenus();
   CreateToolBar();
   CreatePanels();
+  plansWork_ = std::make_unique<ThreadPoolWork>();
   session_ = std::make_unique<ViewerSession>(services_.language, services_.store,
-                                             static_cast<ViewerSurface&>(*this));
+                                             static_cast<ViewerSurface&>(*this), plansWork_.get());
   session_->Rotation().SetChart(kMainChartIndex, chart_);
   session_->Rotation().SetChart(kPieChartIndex, chartPie_);
   chart_->SetView(&session_->Statistics().MainChart());
@@ -460,6 +462,9 @@ void TVAVavodivavuApp::RenderPlansTable(const ViewerViewState& state) {
     renderedPlans_ = state.plansBuilds;
     plansTable_->Show(session_->Plans());
   }
+  // The rows of the period before stay readable but greyed until the new
+  // ones arrive.
+  plansTable_->setEnabled(!state.plansCalculating);
   if (plansTable_->isVisibleTo(splitter_) == state.plansShown) return;
   // The shown table takes the height the other one had.
   const QList<int> sizes = splitter_->sizes();

@@ -25,6 +25,7 @@ class ChartWidget;
 class ConnectionTablePanel;
 class PeriodSelector;
 class PlansTable;
+class ThreadPoolWork;
 class TRStatusBar;
 
 // What the viewer's main window is given by the program.
@@ -113,6 +114,8 @@ class TVAVavodivavuApp : public QMainWindow, private ViewerSurface {
   void OnTypeChanged(QListWidgetItem* item);
 
   ViewerWindowServices services_;
+  // Prices the plans off the window's thread; it outlives the session.
+  std::unique_ptr<ThreadPoolWork> plansWork_;
   std::unique_ptr<ViewerSession> session_;
   QString titleText_ = QStringLiteral("Tarimetar - Statistika");
   QString openTitle_;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
+#include "app/viewer/period_selection.h"
 #include "gui/widgets/chart/chart_widget.h"
 #include "platform/fakes/fakes.h"
 #include "tests/app/viewer/viewer_fakes.h"
@@ -38,6 +42,10 @@ class PlansWindowTest : public ::testing::Test {
     return item ? item->text() : QString();
   }
   const ChartView& ShownChart() const { return *Find<ChartWidget>("Chart")->View(); }
+  // The plans are priced on a worker; the window's thread gets the result.
+  bool PlansArrive() const {
+    return QTest::qWaitFor([this] { return !window_->Session().State().plansCalculating; }, 60000);
+  }
 
   testing::TempDir dir_;
   testing::FakeViewerLanguage language_;
@@ -50,6 +58,7 @@ TEST_F(PlansWindowTest, ThePlansButtonShowsTheTableAndTheChartOfThePlans) {
   auto* connections = Find<QTableView>("Table");
   EXPECT_FALSE(plans->isVisible());
   Find<QToolButton>("toolPlans")->click();
+  ASSERT_TRUE(PlansArrive());
   EXPECT_TRUE(plans->isVisible());
   EXPECT_FALSE(connections->isVisible());
   EXPECT_TRUE(Find<QAction>("menPlans")->isChecked());
@@ -74,6 +83,75 @@ TEST_F(PlansWindowTest, ThePlansButtonShowsTheTableAndTheChartOfThePlans) {
   EXPECT_DOUBLE_EQ(points[0].value, view.Paid());
   EXPECT_GT(view.Paid(), 0);
   for (int i = 1; i < planCount; ++i) EXPECT_LE(points[i].value, points[i + 1].value) << i;
+}
+
+// A log long enough that pricing the whole of it outlasts a few key presses.
+class PlansWindowLongLogTest : public PlansWindowTest {
+ protected:
+  void SetUp() override {
+    PlansWindowTest::SetUp();
+    testing::WriteLog(long_.Path(), testing::GenerateLog(2010, 6, 300));
+    ASSERT_TRUE(window_->OpenLogFile(LogFilePath(long_.Path())));
+  }
+  // The period's plans priced here, on the test's thread.
+  PlansPricing PriceShownPeriod() const {
+    const STRConnectionCont& container = window_->Session().Container();
+    const ConnectionRange range = container.GetPeriodRange();
+    return PricePlans(*window_->Session().Plans().SharedTariff(),
+                      container.Connections().subspan(range.first, range.last - range.first));
+  }
+
+  testing::TempDir long_;
+};
+
+TEST_F(PlansWindowLongLogTest, QuickPeriodChangesEndWithTheLastPeriodsPlans) {
+  auto* quick = Find<QComboBox>("cbFast");
+  quick->setCurrentIndex(kQuickRangeCount - 1);  // the whole log, as loaded
+  ASSERT_EQ(quick->currentText(), "Sve u datoteci");
+  Find<QToolButton>("toolPlans")->click();
+  for (int month = 0; month < 6; ++month) QTest::keyClick(quick, Qt::Key_Down);
+  EXPECT_TRUE(window_->Session().State().plansCalculating);
+  EXPECT_FALSE(Find<QTableWidget>("PlansTable")->isEnabled());
+  EXPECT_EQ(Cell(0, 0), "Računam…");  // nothing of this log priced yet
+  EXPECT_EQ(ShownChart().title.back(), "Računam…");
+
+  ASSERT_TRUE(PlansArrive());
+  EXPECT_EQ(quick->currentIndex(), kQuickRangeCount + 5);
+  const PlansPricing expected = PriceShownPeriod();
+  ASSERT_GT(expected.counted, 0u);
+  auto* table = Find<QTableWidget>("PlansTable");
+  EXPECT_TRUE(table->isEnabled());
+  ASSERT_EQ(table->rowCount(), static_cast<int>(expected.rows.size()) + 1);
+  for (int row = 0; row < static_cast<int>(expected.rows.size()); ++row) {
+    const PlanRow& plan = expected.rows[static_cast<std::size_t>(row)];
+    EXPECT_EQ(Cell(row, 0).toStdString(), plan.name) << row;
+    EXPECT_EQ(Cell(row, 2), QLocale().toString(plan.cost, 'f', 2)) << row;
+  }
+  EXPECT_EQ(Cell(table->rowCount() - 1, 2), QLocale().toString(expected.paid, 'f', 2));
+  EXPECT_EQ(ShownChart().title.size(), 1u);
+  // Six months and the whole log: at most one build each, fewer when the
+  // months waited behind the whole log.
+  EXPECT_LE(window_->Session().PlansBuilds().BuildsStarted(), 7u);
+}
+
+TEST_F(PlansWindowLongLogTest, LoadingAnotherLogWhilePricingShowsOnlyTheNewLogsPlans) {
+  Find<QToolButton>("toolPlans")->click();
+  ASSERT_TRUE(window_->OpenLogFile(LogFilePath(dir_.Path())));
+  EXPECT_FALSE(Find<QTableWidget>("PlansTable")->isVisible());
+  Find<QToolButton>("toolPlans")->click();
+  ASSERT_TRUE(PlansArrive());
+  const PlansPricing expected = PriceShownPeriod();
+  EXPECT_EQ(window_->Session().Plans().Counted(), expected.counted);
+  EXPECT_DOUBLE_EQ(window_->Session().Plans().Paid(), expected.paid);
+}
+
+TEST_F(PlansWindowLongLogTest, ClosingTheWindowWhilePricingIsSafe) {
+  Find<QToolButton>("toolPlans")->click();
+  ASSERT_TRUE(window_->Session().State().plansCalculating);
+  window_->close();
+  window_.reset();
+  QCoreApplication::processEvents();  // a late result would find nobody
+  SUCCEED();
 }
 
 TEST_F(PlansWindowTest, ChoosingAQuantityReturnsToTheStatistics) {
