@@ -15,6 +15,19 @@ namespace {
 
 constexpr Rgb kPaidColour{255, 0, 0};
 constexpr Rgb kPlanColour{0, 0, 255};
+// The chart shows the cheapest plans only: with dozens of bars and a legend
+// that cannot hold their names it would tell nothing. The table lists all.
+constexpr std::size_t kChartPlans = 7;
+
+// "%1 najjeftinijih od %2" with the two numbers put in.
+std::string ShownOfTotal(std::string text, std::size_t shown, std::size_t total) {
+  for (const auto& [mark, number] : {std::pair{"%1", shown}, std::pair{"%2", total}}) {
+    if (const std::size_t at = text.find(mark); at != std::string::npos) {
+      text.replace(at, 2, std::to_string(number));
+    }
+  }
+  return text;
+}
 // Results kept per log: a few dozen rows each, enough for paging back and
 // forth through the months of a long log.
 constexpr std::size_t kKnownPricings = 64;
@@ -98,9 +111,16 @@ void PlansView::Translate(const TextLookup& texts) {
   series_.title = headers_[2];
   series_.marksVisible = false;
   if (priced_) series_.points.push_back({pricing_.paid, paidLabel_, kPaidColour});
-  for (const PlanRow& plan : pricing_.rows) series_.points.push_back({plan.cost, plan.name, kPlanColour});
+  const std::size_t charted = std::min(pricing_.rows.size(), kChartPlans);
+  for (std::size_t i = 0; i < charted; ++i) {
+    series_.points.push_back({pricing_.rows[i].cost, pricing_.rows[i].name, kPlanColour});
+  }
   calculatingLabel_ = text("IDS_PLANS_CALCULATING", "Računam…");
   view_.title = {text("IDS_PLANS_TITLE", "Trošak po planovima")};
+  if (charted < pricing_.rows.size()) {
+    view_.title.push_back(
+        ShownOfTotal(text("IDS_PLANS_CHEAPEST", "%1 najjeftinijih od %2"), charted, pricing_.rows.size()));
+  }
   if (calculating_) view_.title.push_back(calculatingLabel_);
   view_.series = {&series_};
 }

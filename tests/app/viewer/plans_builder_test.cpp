@@ -3,6 +3,7 @@
 // builds can be set up exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -111,7 +112,7 @@ TEST_F(PlansBuilderTest, KeepsTheRowsShownUntilTheBuildFinishesThenAppliesIt) {
   EXPECT_DOUBLE_EQ(Plans().Paid(), 8);
   EXPECT_EQ(Plans().Counted(), 3u);
   EXPECT_FALSE(Plans().Rows().empty());
-  EXPECT_EQ(Plans().Chart().title.size(), 1u);
+  EXPECT_EQ(std::count(Plans().Chart().title.begin(), Plans().Chart().title.end(), "Računam…"), 0);
 
   // The next period: the whole log's rows stay while it is priced.
   SelectDays(kSunday, kSunday);

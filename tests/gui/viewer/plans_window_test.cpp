@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/viewer/period_selection.h"
 #include "gui/widgets/chart/chart_widget.h"
@@ -78,11 +79,19 @@ TEST_F(PlansWindowTest, ThePlansButtonShowsTheTableAndTheChartOfThePlans) {
   const ChartView& chart = ShownChart();
   ASSERT_EQ(chart.series.size(), 1u);
   const auto& points = chart.series[0]->points;
-  ASSERT_EQ(static_cast<int>(points.size()), planCount + 1);
+  // Only the cheapest seven plans get a bar: dozens would be unreadable.
+  constexpr int kCharted = 7;
+  ASSERT_EQ(static_cast<int>(points.size()), kCharted + 1);
   EXPECT_EQ(points[0].label, "Plaćeno");
   EXPECT_DOUBLE_EQ(points[0].value, view.Paid());
   EXPECT_GT(view.Paid(), 0);
-  for (int i = 1; i < planCount; ++i) EXPECT_LE(points[i].value, points[i + 1].value) << i;
+  for (int i = 1; i <= kCharted; ++i) {
+    EXPECT_EQ(points[i].label, view.Rows()[static_cast<std::size_t>(i - 1)].name);
+    if (i < kCharted) {
+      EXPECT_LE(points[i].value, points[i + 1].value) << i;
+    }
+  }
+  EXPECT_EQ(chart.title.back(), "7 najjeftinijih od " + std::to_string(planCount));
 }
 
 // A log long enough that pricing the whole of it outlasts a few key presses.
@@ -128,7 +137,7 @@ TEST_F(PlansWindowLongLogTest, QuickPeriodChangesEndWithTheLastPeriodsPlans) {
     EXPECT_EQ(Cell(row, 2), QLocale().toString(plan.cost, 'f', 2)) << row;
   }
   EXPECT_EQ(Cell(table->rowCount() - 1, 2), QLocale().toString(expected.paid, 'f', 2));
-  EXPECT_EQ(ShownChart().title.size(), 1u);
+  EXPECT_EQ(std::count(ShownChart().title.begin(), ShownChart().title.end(), "Računam…"), 0);
   // Six months and the whole log: at most one build each, fewer when the
   // months waited behind the whole log.
   EXPECT_LE(window_->Session().PlansBuilds().BuildsStarted(), 7u);
