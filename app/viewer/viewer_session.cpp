@@ -163,6 +163,12 @@ void ViewerSession::ShowPlans() {
   RefreshChart();
 }
 
+void ViewerSession::HidePlans() {
+  if (!state_.plansShown) return;
+  LeavePlans();
+  RefreshChart();
+}
+
 void ViewerSession::BuildPlans() {
   const std::span<const ConnectionRecord> all = container_.Connections();
   const ConnectionRange range = container_.GetPeriodRange();

@@ -126,6 +126,8 @@ class ViewerSession {
   void SetConnectionTypeChecked(int index, bool checked);
   // Shows every plan's cost for the period instead of the statistics.
   void ShowPlans();
+  // Back from the plans to the statistics chart and the connection table.
+  void HidePlans();
 
   // Selects the start language: the stored one, else croatian.lng or
   // english.lng of programDirectory + "Lng/" as the system prefers; stores

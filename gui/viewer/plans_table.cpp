@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMimeData>
 
 #include "app/viewer/plans_view.h"
 
@@ -80,6 +83,32 @@ void PlansTable::FitColumns() {
   setColumnWidth(0, names);
   const int room = viewport()->width() - names - figures;
   if (room > 0) setColumnWidth(kPlanColumns - 1, columnWidth(kPlanColumns - 1) + room);
+}
+
+void PlansTable::CopyToClipboard() const {
+  QString text;
+  QString html = QStringLiteral("<table>");
+  const auto addRow = [&](const QStringList& cells, const char* tag) {
+    text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    html += QStringLiteral("<tr>");
+    for (const QString& cell : cells) {
+      html += QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), cell.toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr>");
+  };
+  QStringList headers;
+  for (int column = 0; column < columnCount(); ++column) headers << horizontalHeaderItem(column)->text();
+  addRow(headers, "th");
+  for (int row = 0; row < rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < columnCount(); ++column) cells << (item(row, column) ? item(row, column)->text() : QString());
+    addRow(cells, "td");
+  }
+  auto* mime = new QMimeData;
+  mime->setText(text);
+  mime->setData(QStringLiteral("text/tab-separated-values"), text.toUtf8());
+  mime->setHtml(html + QStringLiteral("</table>"));
+  QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void PlansTable::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,8 @@ class PlansTable : public QTableWidget {
  public:
   explicit PlansTable(QWidget* parent = nullptr);
   void Show(const PlansView& plans);
+  // The table as shown, as tab-separated text (and HTML) for a spreadsheet.
+  void CopyToClipboard() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

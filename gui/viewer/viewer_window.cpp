@@ -302,11 +302,23 @@ void TVAVavodivavuApp::ConnectCommands() {
   on("menExit", [this] { menExitClick(); });
   on("menCopyEMF", [this] { menCopyEMFClick(); });
   on("menCopyBMP", [this] { menCopyBMPClick(); });
-  on("menCopyData", [this] { table_->CopyToClipboard(); });
+  on("menCopyData", [this] {
+    if (session_->State().plansShown) {
+      plansTable_->CopyToClipboard();
+    } else {
+      table_->CopyToClipboard();
+    }
+  });
   on("menOptions", [this] { menOptionsClick(); });
   on("menHelpIndex", [this] { toolHelpClick(); });
   on("menAbout", [this] { menAboutClick(); });
-  on("menPlans", [this] { session_->ShowPlans(); });
+  on("menPlans", [this] {
+    if (session_->State().plansShown) {
+      session_->HidePlans();
+    } else {
+      session_->ShowPlans();
+    }
+  });
   for (int i = 0; i < kStatKindCount; ++i) {
     on(kKindActions[i], [this, i] {
       {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLocale>
@@ -92,6 +94,25 @@ TEST_F(PlansWindowTest, ThePlansButtonShowsTheTableAndTheChartOfThePlans) {
     }
   }
   EXPECT_EQ(chart.title.back(), "7 najjeftinijih od " + std::to_string(planCount));
+}
+
+// "Kopiraj podatke" copies the table that is shown: the plans while they show.
+TEST_F(PlansWindowTest, CopyDataCopiesThePlansTableWhileThePlansShow) {
+  Find<QToolButton>("toolPlans")->click();
+  ASSERT_TRUE(PlansArrive());
+  Find<QAction>("menCopyData")->trigger();
+  const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const PlansView& view = window_->Session().Plans();
+  ASSERT_EQ(lines.size(), static_cast<int>(view.Rows().size()) + 2);  // headings, plans, paid
+  EXPECT_EQ(lines[0], "Plan\tImpulsi\tTrošak\tRazlika prema plaćenom");
+  EXPECT_TRUE(lines[1].startsWith(QString::fromStdString(view.Rows()[0].name) + "\t"));
+  EXPECT_TRUE(lines.back().startsWith("Plaćeno\t"));
+
+  Find<QToolButton>("toolPlans")->click();  // a second press goes back to the connections
+  EXPECT_FALSE(Find<QAction>("menPlans")->isChecked());
+  EXPECT_TRUE(Find<QTableView>("Table")->isVisible());
+  Find<QAction>("menCopyData")->trigger();
+  EXPECT_FALSE(QGuiApplication::clipboard()->text().startsWith("Plan\t"));
 }
 
 // A log long enough that pricing the whole of it outlasts a few key presses.

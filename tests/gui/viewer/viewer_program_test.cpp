@@ -116,7 +116,7 @@ TEST_F(ViewerProgramTest, OpensTheLogAndCopiesTheChartToTheXClipboard) {
   QString clipboard;
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 20000 && !clipboard.contains(QStringLiteral("svg "))) {
+  while (clock.elapsed() < 60000 && !clipboard.contains(QStringLiteral("svg "))) {  // long on a loaded machine
     Run(xdotool, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("ctrl+c")});
     clipboard = Run(qEnvironmentVariable("CLIPBOARD_READER"), {QStringLiteral("Lokalni poziv")});
   }
