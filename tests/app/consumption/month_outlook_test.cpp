@@ -6,25 +6,14 @@
 #include "platform/fakes/fakes.h"
 #include "platform/fakes/process_fakes.h"
 #include "tests/storage/log_files.h"
+#include "tests/support/three_types.h"
 
 namespace tarimetar {
 namespace {
 
 using testing::Encoded;
 using testing::MakeLogRecord;
-
-// "A" at 1, "A (vikend)" at 0.125 and "B" at 0.5 a 60-second impulse.
-Tariff ThreeTypes() {
-  Tariff tariff;
-  tariff.ConnectionTypes = {"A", "A (vikend)", "B"};
-  for (int hour = 0; hour < kHourSlots; ++hour) {
-    for (const char* price : {"1", "0.125", "0.5"}) {
-      tariff.ImpulseLengths.Append(hour, "60");
-      tariff.ImpulsePrices.Append(hour, price);
-    }
-  }
-  return tariff;
-}
+using testing::ThreeTypes;
 
 ReportFormat CommaFormat() {
   ReportFormat format;
