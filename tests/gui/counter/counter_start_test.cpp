@@ -91,8 +91,8 @@ class CounterStartTest : public ::testing::Test {
     test::TestApplication();
     ASSERT_TRUE(home_.isValid());
     ASSERT_NO_FATAL_FAILURE(test::MakeSubdirectories(home_, {"runtime", "config", "data", "cache", "tmp"}));
-    environment_ = test::CounterEnvironment(home_, system_.Root(), QStringLiteral("hr_HR.UTF-8"),
-                                            QStringLiteral("tmt-") + QUuid::createUuid().toString(QUuid::Id128).left(8));
+    const QString instance = QStringLiteral("tmt-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    environment_ = test::CounterEnvironment(home_, system_.Root(), QStringLiteral("hr_HR.UTF-8"), instance);
     environment_.insert(QStringLiteral("TMPDIR"), Path("tmp"));
   }
 

@@ -63,7 +63,7 @@ bool WaitForFile(const QProcess& process, const QString& path, int waitMs) {
 }
 
 void ExpectCleanExit(QProcess& process, int waitMs) {
-  ASSERT_TRUE(process.waitForFinished(waitMs)) << "the program did not end";
+  ASSERT_TRUE(process.waitForFinished(waitMs)) << process.program().toStdString() << " did not end";
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0);
 }
