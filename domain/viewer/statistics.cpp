@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "common/datetime.h"
+
 namespace tarimetar {
 namespace {
 
@@ -12,8 +14,8 @@ constexpr double kHour = 1.0 / 24;
 // values, not at the clock's rounded ones.
 //
 // The per-connection loop runs these millions of times on a large log, so
-// they are inlined here; they answer what Trunc, HourOf and DayOfWeek answer
-// with TimeRounding::Truncate.
+// they are inlined here; they answer what Trunc and HourOf answer with
+// TimeRounding::Truncate.
 inline double WholeDays(double t) { return std::trunc(t); }
 
 // The fraction of a finite t times 24 lies within -24..24, where the
@@ -23,18 +25,9 @@ inline int ClockHour(DateTime t) {
   return std::isfinite(product) ? static_cast<int>(product) : -1;
 }
 
-// The weekday of a whole day number.
-inline int WeekdayOfDay(double day) {
-  // Day 0, 1899-12-30, was a Saturday.
-  double remainder = 0;
-  if (std::fabs(day) < 2147483647.0) {
-    remainder = static_cast<double>(static_cast<std::int64_t>(day) % 7);
-  } else if (std::isfinite(day)) {
-    remainder = std::fmod(day, 7.0);
-  }
-  if (remainder < 0) remainder += 7;
-  return (static_cast<int>(remainder) + 6) % 7 + 1;
-}
+// The weekday of a whole day number; the caller keeps the last one, as it
+// changes at most once a connection.
+inline int WeekdayOfDay(double day) { return DayOfWeek(day, TimeRounding::Truncate); }
 
 // Truncation toward zero into a 32-bit field. Values beyond the field (a
 // share a hair above 1 of a figure near the limit) saturate instead of

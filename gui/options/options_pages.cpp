@@ -64,6 +64,30 @@ void SetDigitWidth(QLineEdit* edit, int characters) {
   edit->setFixedWidth(digits);
 }
 
+// A row of a caption, a number edit as wide as `digits` digits and the
+// unit after it.
+struct NumberRow {
+  const char* captionName;
+  const char* caption;
+  const char* editName;
+  int maxLength;
+  int digits;
+  const char* unitName;
+  const char* unit;
+};
+
+QLineEdit* AddNumberRow(QBoxLayout* layout, const NumberRow& row, QWidget* page) {
+  QLineEdit* edit = NewEdit(row.editName, row.maxLength, page);
+  SetDigitWidth(edit, row.digits);
+  auto* line = new QHBoxLayout;
+  line->addWidget(NewLabel(row.captionName, QString::fromUtf8(row.caption), page));
+  line->addWidget(edit);
+  line->addWidget(NewLabel(row.unitName, QString::fromUtf8(row.unit), page));
+  line->addStretch(1);
+  layout->addLayout(line);
+  return edit;
+}
+
 std::string* NumberText(NumberTexts& texts, const QString& name) {
   if (name == QLatin1String("edtAlarm")) return &texts.alarm;
   if (name == QLatin1String("edtDuzina")) return &texts.startLength;
@@ -111,24 +135,12 @@ QWidget* TfrmOpcije::CreateOptionsTab() {
   alarmRow->addStretch(1);
   layout->addLayout(alarmRow);
 
-  auto* budgetRow = new QHBoxLayout;
-  QLineEdit* monthlyBudget = NewEdit("edtMonthlyBudget", 10, page);
-  SetDigitWidth(monthlyBudget, 8);
-  budgetRow->addWidget(NewLabel("lblMonthlyBudget", QStringLiteral("Mjesečni budžet:"), page));
-  budgetRow->addWidget(monthlyBudget);
-  budgetRow->addWidget(
-      NewLabel("lblMonthlyBudgetOff", QStringLiteral("kuna (0 = bez budžeta)"), page));
-  budgetRow->addStretch(1);
-  layout->addLayout(budgetRow);
-
-  auto* lengthRow = new QHBoxLayout;
-  QLineEdit* startLength = NewEdit("edtDuzina", 3, page);
-  SetDigitWidth(startLength, 3);
-  lengthRow->addWidget(NewLabel("lblDuzina", QStringLiteral("Dužina uspostavljanja veze modema:"), page));
-  lengthRow->addWidget(startLength);
-  lengthRow->addWidget(NewLabel("lblSec", QStringLiteral("sec"), page));
-  lengthRow->addStretch(1);
-  layout->addLayout(lengthRow);
+  QLineEdit* monthlyBudget = AddNumberRow(layout,
+                                          {"lblMonthlyBudget", "Mjesečni budžet:", "edtMonthlyBudget", 10, 8,
+                                           "lblMonthlyBudgetOff", "kuna (0 = bez budžeta)"},
+                                          page);
+  QLineEdit* startLength = AddNumberRow(
+      layout, {"lblDuzina", "Dužina uspostavljanja veze modema:", "edtDuzina", 3, 3, "lblSec", "sec"}, page);
 
   // The single impulse price and the character-set box are kept but not shown.
   auto* priceRow = new QHBoxLayout;

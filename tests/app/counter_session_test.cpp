@@ -11,6 +11,7 @@
 #include "platform/fakes/fakes.h"
 #include "platform/fakes/foreground_fakes.h"
 #include "platform/fakes/settings_fakes.h"
+#include "tests/app/counter_session_fakes.h"
 #include "tests/storage/log_files.h"
 
 namespace tarimetar {
@@ -18,11 +19,11 @@ namespace {
 
 // A session over fakes, with or without the system's dial-up networking;
 // the test runs the scheduler's timers itself.
-class CounterSessionTest : public ::testing::Test {
+class CounterSessionTest : public ::testing::Test, protected testing::CounterSessionFakes {
  protected:
   CounterSession& Session(bool withDialup = false, const std::string& logDirectory = {}) {
     if (!session_) {
-      SessionServices services{clock, store, logger, statistics, dialup, sound, texts};
+      SessionServices services = Services();
       if (withDialup) services.dialupSystem = &system;
       services.logDirectory = logDirectory;
       session_ = std::make_unique<CounterSession>(services, messages, scheduler);
@@ -31,20 +32,6 @@ class CounterSessionTest : public ::testing::Test {
     return *session_;
   }
 
-  void Tick() {
-    clock.Advance(1000);
-    scheduler.Fire(TimerId::CountingTick);
-  }
-
-  FakeClock clock{EncodeDateTime(2026, 12, 14, 10, 0, 0, 0), 5'000'000};
-  MemorySettingsStore store;
-  RecordingConnectionLogger logger;
-  FakeStatisticsLibrary statistics;
-  FakeDialupControl dialup;
-  RecordingSoundPlayer sound;
-  MapTextSource texts;
-  FakeMessages messages;
-  RecordingScheduler scheduler;
   FakeDialupConnections connections;
   FakeDialupEntries entries;
   FakeConnectPress press;

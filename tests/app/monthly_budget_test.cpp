@@ -15,6 +15,7 @@
 #include "domain/settings.h"
 #include "platform/fakes/fakes.h"
 #include "platform/fakes/settings_fakes.h"
+#include "tests/app/counter_session_fakes.h"
 #include "tests/storage/log_files.h"
 
 namespace tarimetar {
@@ -79,7 +80,7 @@ TEST(MonthlyBudgetTest, LoggedCostOfMonthCountsTheMonthsConnections) {
 
 // A counter over fakes logging to real files; restarting it keeps the
 // store and the log, as a new run of the program does.
-class MonthlyBudgetSessionTest : public ::testing::Test {
+class MonthlyBudgetSessionTest : public ::testing::Test, protected testing::CounterSessionFakes {
  protected:
   void SetUp() override { Restart(); }
   void TearDown() override { session_->view().SetObserver(nullptr); }
@@ -87,7 +88,7 @@ class MonthlyBudgetSessionTest : public ::testing::Test {
   CounterSession& Restart() {
     if (session_) session_->view().SetObserver(nullptr);
     session_.reset();
-    SessionServices services{clock, store, logger, statistics, dialup, sound, texts};
+    SessionServices services = Services();
     services.logDirectory = dir.Path();
     session_ = std::make_unique<CounterSession>(services, messages, scheduler);
     session_->Initialize();
@@ -101,10 +102,6 @@ class MonthlyBudgetSessionTest : public ::testing::Test {
     session_->settings().MonthlyBudget = value;
   }
 
-  void Tick() {
-    clock.Advance(1000);
-    scheduler.Fire(TimerId::CountingTick);
-  }
   // Ticks until the tray has told `count` messages in all, or an hour passed.
   void TickUntilTold(std::size_t count) {
     for (int i = 0; i < 3600 && window.trayMessages.size() < count; ++i) Tick();
@@ -125,15 +122,6 @@ class MonthlyBudgetSessionTest : public ::testing::Test {
   std::string Mark() const { return ReadTextSetting(store, "MonthlyBudgetWarned", ""); }
 
   testing::TempDir dir;
-  FakeClock clock{EncodeDateTime(2026, 12, 14, 10, 0, 0, 0), 5'000'000};
-  MemorySettingsStore store;
-  RecordingConnectionLogger logger;
-  FakeStatisticsLibrary statistics;
-  FakeDialupControl dialup;
-  RecordingSoundPlayer sound;
-  MapTextSource texts;
-  FakeMessages messages;
-  RecordingScheduler scheduler;
   RecordingViewObserver window;
   double budget = 0;
 

@@ -13,6 +13,7 @@
 #include "domain/tariff_file_tables.h"
 #include "tests/storage/log_files.h"
 #include "tests/support/run_cli.h"
+#include "tests/support/three_types.h"
 
 namespace tarimetar {
 namespace {
@@ -20,22 +21,10 @@ namespace {
 using testing::CliRun;
 using testing::Encoded;
 using testing::MakeLogRecord;
+using testing::ThreeTypes;
 
 DateTime At(int day, int hour, int minute, int second = 0) {
   return EncodeDateTime(2001, 3, day, hour, minute, second);
-}
-
-// "A" at 1 kn, "A (vikend)" at 0.125 kn and "B" at 0.5 kn a 60-second impulse.
-Tariff ThreeTypes() {
-  Tariff tariff;
-  tariff.ConnectionTypes = {"A", "A (vikend)", "B"};
-  for (int hour = 0; hour < kHourSlots; ++hour) {
-    for (const char* price : {"1", "0.125", "0.5"}) {
-      tariff.ImpulseLengths.Append(hour, "60");
-      tariff.ImpulsePrices.Append(hour, price);
-    }
-  }
-  return tariff;
 }
 
 void WriteTariff(const std::string& path, const Tariff& tariff) {
@@ -63,11 +52,16 @@ class RepriceCliTest : public ::testing::Test {
                            {"TARIMETAR_HOME=" + dir.Path(), "XDG_CONFIG_HOME=" + dir.File("config")});
   }
 
+  // Over the three types of three.trf.
+  CliRun RepriceThreeTypes(const std::string& options = {}) const {
+    return Reprice(options + " --tariff '" + dir.File("three.trf") + "'");
+  }
+
   testing::TempDir dir;
 };
 
 TEST_F(RepriceCliTest, TextListsThePlansCheapestFirstWithTheDifferenceToPaid) {
-  const CliRun run = Reprice("--tariff '" + dir.File("three.trf") + "'");
+  const CliRun run = RepriceThreeTypes();
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "plan            connections      impulses          cost    difference\n"
@@ -83,7 +77,7 @@ TEST_F(RepriceCliTest, TextListsThePlansCheapestFirstWithTheDifferenceToPaid) {
 }
 
 TEST_F(RepriceCliTest, JsonHasUnroundedCostsAndBothIndexes) {
-  const CliRun run = Reprice("--json --tariff '" + dir.File("three.trf") + "'");
+  const CliRun run = RepriceThreeTypes("--json");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "{\"paid\": 6, \"connections\": 3, \"skipped\": 1, \"plans\": [\n"
@@ -112,7 +106,7 @@ TEST_F(RepriceCliTest, PeriodCountsConnectionsByTheirStart) {
        "{\"paid\": 0, \"connections\": 0, \"skipped\": 0,"},
   };
   for (const Case& c : cases) {
-    const CliRun run = Reprice(std::string("--json --tariff '") + dir.File("three.trf") + "' " + c.options);
+    const CliRun run = RepriceThreeTypes(std::string("--json ") + c.options);
     ASSERT_EQ(run.exitCode, 0) << c.options << run.err;
     EXPECT_EQ(run.out.substr(0, std::string(c.head).size()), c.head) << c.options;
   }

@@ -193,6 +193,29 @@ class EndToEndTest : public ::testing::Test {
     return ReadTransferFile(TransferFilePath(DataDir())).value_or({}).records;
   }
 
+  // Waits for the scenario's end and for the counter to log the call and
+  // stop counting, then ends the counter.
+  void AwaitLoggedCallAndStop() {
+    ASSERT_EQ(player_->Wait(60s), 0);
+    ASSERT_TRUE(WaitUntil(10s, [&] { return !Log().empty() && !Counting(); }));
+    EXPECT_EQ(counter_->Terminate(10s), 0);
+  }
+
+  // The one call the counter logged and its transfer record.
+  struct LoggedCall {
+    LogRecord record;
+    TransferRecord transfer;
+  };
+  void ReadTheOneCall(LoggedCall& call) const {
+    const auto log = Log();
+    const auto transfers = Transfers();
+    ASSERT_EQ(log.size(), 1U);
+    ASSERT_EQ(transfers.size(), 1U);
+    call = {log[0], transfers[0]};
+  }
+
+  static double Seconds(const LogRecord& record) { return (record.end - record.start) * kSecondsPerDay; }
+
   // The weekend type on Sundays; the day is the machine's, as the
   // counter's clock cannot be set.
   static const char* TypeNameToday(const AccessType& access = kHiNetNumber) {
@@ -233,29 +256,24 @@ TEST_F(EndToEndTest, ASimulatedCallIsCountedLoggedOnceAndReadByTheCli) {
            "up provider rx 5000 tx 800\nwait 20\nhangup provider\n");
   StartCounter();
   Play();
-  ASSERT_EQ(player_->Wait(60s), 0);
-  ASSERT_TRUE(WaitUntil(10s, [&] { return !Log().empty() && !Counting(); }));
-  EXPECT_EQ(counter_->Terminate(10s), 0);
+  ASSERT_NO_FATAL_FAILURE(AwaitLoggedCallAndStop());
 
-  const auto log = Log();
-  const auto transfers = Transfers();
-  ASSERT_EQ(log.size(), 1U);
-  ASSERT_EQ(transfers.size(), 1U);
-  const LogRecord& call = log[0];
+  LoggedCall logged;
+  ASSERT_NO_FATAL_FAILURE(ReadTheOneCall(logged));
+  const LogRecord& call = logged.record;
   EXPECT_EQ(call.NameUtf8(), TypeNameToday());
   // Counted from authentication (plus the 15 s set-up allowance) to the end.
-  const double seconds = (call.end - call.start) * kSecondsPerDay;
-  EXPECT_GT(seconds, 15 + 20);
-  EXPECT_LT(seconds, 15 + 28);
+  EXPECT_GT(Seconds(call), 15 + 20);
+  EXPECT_LT(Seconds(call), 15 + 28);
   ExpectChargedAsTheCliCharges(call);
 
   const std::optional<SimulatedEnd> end = EndOf(Events(), "provider");
   ASSERT_TRUE(end.has_value()) << Events();
   EXPECT_EQ(end->reason, "hangup");
   EXPECT_GT(end->rx, 5000U * 19);
-  EXPECT_EQ(transfers[0].start, call.start);
-  EXPECT_EQ(transfers[0].received, end->rx);
-  EXPECT_EQ(transfers[0].sent, end->tx);
+  EXPECT_EQ(logged.transfer.start, call.start);
+  EXPECT_EQ(logged.transfer.received, end->rx);
+  EXPECT_EQ(logged.transfer.sent, end->tx);
 
   const auto report = testing::RunCli({"report", "--dir", Path("data")});
   EXPECT_EQ(report.exitCode, 0) << report.err;
@@ -298,13 +316,11 @@ TEST_F(EndToEndTest, ACallOfAKilledCounterIsLoggedOnceAtTheNextStart) {
   StartCounter();
   ASSERT_TRUE(WaitUntil(20s, [&] { return !Counting(); }));
   EXPECT_EQ(counter_->Terminate(10s), 0);
-  const auto log = Log();
-  const auto transfers = Transfers();
-  ASSERT_EQ(log.size(), 1U);
-  ASSERT_EQ(transfers.size(), 1U);
-  EXPECT_EQ(log[0].NameUtf8(), TypeNameToday());
-  EXPECT_GE(log[0].impulses, 1);
-  EXPECT_EQ(transfers[0].start, log[0].start);
+  LoggedCall logged;
+  ASSERT_NO_FATAL_FAILURE(ReadTheOneCall(logged));
+  EXPECT_EQ(logged.record.NameUtf8(), TypeNameToday());
+  EXPECT_GE(logged.record.impulses, 1);
+  EXPECT_EQ(logged.transfer.start, logged.record.start);
 }
 
 // The counter is killed and restarted while the call goes on: the restart
@@ -320,18 +336,15 @@ TEST_F(EndToEndTest, ACallStillUpAcrossARestartIsNotChargedTwice) {
   std::this_thread::sleep_for(12s);
   counter_->Kill();
   StartCounter();
-  ASSERT_EQ(player_->Wait(60s), 0);
-  ASSERT_TRUE(WaitUntil(10s, [&] { return !Log().empty() && !Counting(); }));
-  EXPECT_EQ(counter_->Terminate(10s), 0);
+  ASSERT_NO_FATAL_FAILURE(AwaitLoggedCallAndStop());
   const auto log = Log();
   ASSERT_FALSE(log.empty());
   for (std::size_t i = 1; i < log.size(); ++i) EXPECT_LE(log[i - 1].end, log[i].start) << "records overlap";
   ASSERT_EQ(log.size(), 1U);
   ASSERT_EQ(Transfers().size(), 1U);
   EXPECT_EQ(Transfers()[0].start, log[0].start);
-  const double seconds = (log[0].end - log[0].start) * kSecondsPerDay;
-  EXPECT_GT(seconds, 15 + 28);  // the set-up allowance and the whole call
-  EXPECT_LT(seconds, 15 + 36);
+  EXPECT_GT(Seconds(log[0]), 15 + 28);  // the set-up allowance and the whole call
+  EXPECT_LT(Seconds(log[0]), 15 + 36);
   ExpectChargedAsTheCliCharges(log[0]);
 }
 
@@ -382,24 +395,19 @@ TEST_F(EndToEndTest, ABusyLineIsNotLoggedAndADroppedCallIsLoggedOnce) {
            "drop provider\nwait 3\n");
   StartCounter();
   Play();
-  ASSERT_EQ(player_->Wait(60s), 0);
-  ASSERT_TRUE(WaitUntil(10s, [&] { return !Log().empty() && !Counting(); }));
-  EXPECT_EQ(counter_->Terminate(10s), 0);
-  const auto log = Log();
-  const auto transfers = Transfers();
-  ASSERT_EQ(log.size(), 1U);
-  ASSERT_EQ(transfers.size(), 1U);
-  const double seconds = (log[0].end - log[0].start) * kSecondsPerDay;
-  EXPECT_GT(seconds, 15 + 12);
-  EXPECT_LT(seconds, 15 + 18);
-  ExpectChargedAsTheCliCharges(log[0]);
+  ASSERT_NO_FATAL_FAILURE(AwaitLoggedCallAndStop());
+  LoggedCall logged;
+  ASSERT_NO_FATAL_FAILURE(ReadTheOneCall(logged));
+  EXPECT_GT(Seconds(logged.record), 15 + 12);
+  EXPECT_LT(Seconds(logged.record), 15 + 18);
+  ExpectChargedAsTheCliCharges(logged.record);
   // The counters stop with the carrier; the counter read them a moment
   // before.
   const std::optional<SimulatedEnd> end = EndOf(Events(), "provider");
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->reason, "busy");  // the first end of the peer
-  EXPECT_GT(transfers[0].received, 4000U * 9);
-  EXPECT_LE(transfers[0].received, 4000U * 14);
+  EXPECT_GT(logged.transfer.received, 4000U * 9);
+  EXPECT_LE(logged.transfer.received, 4000U * 14);
 }
 
 // An ISDN call at 64000 bit/s whose second channel joins for a while: the
@@ -410,9 +418,7 @@ TEST_F(EndToEndTest, AnIsdnSecondChannelIsChargedBesideTheCall) {
            "join isdn\nwait 12\nleave isdn\nwait 3\nhangup isdn\n");
   StartCounter();
   Play();
-  ASSERT_EQ(player_->Wait(60s), 0);
-  ASSERT_TRUE(WaitUntil(10s, [&] { return !Log().empty() && !Counting(); }));
-  EXPECT_EQ(counter_->Terminate(10s), 0);
+  ASSERT_NO_FATAL_FAILURE(AwaitLoggedCallAndStop());
   const auto log = Log();
   ASSERT_EQ(log.size(), 1U);
   EXPECT_EQ(log[0].NameUtf8(), TypeNameToday(kIsdnNumber));
@@ -434,15 +440,12 @@ TEST_F(EndToEndTest, ADemandPeerIsCountedOnlyWhileItsCallIsUp) {
   StartCounter();
   Play();
   ASSERT_TRUE(WaitUntil(30s, [&] { return Counting(); }));
-  ASSERT_EQ(player_->Wait(60s), 0);
-  ASSERT_TRUE(WaitUntil(10s, [&] { return !Log().empty() && !Counting(); }));
-  EXPECT_EQ(counter_->Terminate(10s), 0);
+  ASSERT_NO_FATAL_FAILURE(AwaitLoggedCallAndStop());
   const auto log = Log();
   ASSERT_EQ(log.size(), 1U);
   EXPECT_EQ(log[0].NameUtf8(), TypeNameToday(kIskonGoldNumber));
-  const double seconds = (log[0].end - log[0].start) * kSecondsPerDay;
-  EXPECT_GT(seconds, 15 + 12);
-  EXPECT_LT(seconds, 15 + 17);
+  EXPECT_GT(Seconds(log[0]), 15 + 12);
+  EXPECT_LT(Seconds(log[0]), 15 + 17);
   ExpectChargedAsTheCliCharges(log[0], kIskonGoldNumber);
   // The traffic began after the counter saw the call, so the call's bytes
   // are all the interface carried.

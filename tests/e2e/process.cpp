@@ -8,41 +8,17 @@
 
 #include <fstream>
 #include <sstream>
-#include <string_view>
 
-extern char** environ;
+#include "tests/support/child_environment.h"
 
 namespace tarimetar::e2e {
-namespace {
-
-std::vector<std::string> Environment(const std::vector<std::string>& extra) {
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    const std::string name(text.substr(0, text.find('=') + 1));
-    bool replaced = false;
-    for (const std::string& e : extra) replaced = replaced || e.rfind(name, 0) == 0;
-    if (!replaced) result.emplace_back(text);
-  }
-  result.insert(result.end(), extra.begin(), extra.end());
-  return result;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-}  // namespace
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                  const std::string& outputFile) {
   std::vector<std::string> args = argv;
-  std::vector<std::string> env = Environment(environment);
-  std::vector<char*> argp = Pointers(args);
-  std::vector<char*> envp = Pointers(env);
+  std::vector<std::string> env = testing::EnvironmentWith(environment);
+  std::vector<char*> argp = testing::NullTerminated(args);
+  std::vector<char*> envp = testing::NullTerminated(env);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!outputFile.empty()) {

@@ -66,9 +66,7 @@ class Campaign : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* sub : {"runtime", "config", "data", "cache"}) ::mkdir(Home(sub).c_str(), 0700);
-    system_.Peer("provider",
-                 "connect \"/usr/sbin/chat -f /etc/chatscripts/provider -T 0,77100000\"\n/dev/ttyS0\n");
-    system_.Write("/etc/chatscripts/provider", "'' ATZ OK ATDT\\T CONNECT ''\n");
+    AddProviderPeer(system_);
     random_.seed(static_cast<unsigned>(EnvNumber("TM_CAMPAIGN_SEED", static_cast<int>(::getpid()))));
   }
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdlib>
 
-extern char** environ;
+#include "tests/support/child_environment.h"
 
 namespace tarimetar::testing {
 namespace {
@@ -39,26 +39,6 @@ void Drain(int outFd, int errFd, CliRun& result) {
   }
 }
 
-std::vector<std::string> Environment(const std::vector<std::string>& extra) {
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    const std::string_view name = text.substr(0, text.find('='));
-    bool replaced = false;
-    for (const std::string& e : extra) replaced |= e.compare(0, name.size() + 1, std::string(name) + "=") == 0;
-    if (!replaced) result.emplace_back(text);
-  }
-  result.insert(result.end(), extra.begin(), extra.end());
-  return result;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 }  // namespace
 
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment) {
@@ -68,9 +48,9 @@ CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::strin
   if (path == nullptr) return result;
   std::vector<std::string> argvText{path};
   argvText.insert(argvText.end(), args.begin(), args.end());
-  std::vector<std::string> envText = Environment(extraEnvironment);
-  std::vector<char*> argv = Pointers(argvText);
-  std::vector<char*> envp = Pointers(envText);
+  std::vector<std::string> envText = EnvironmentWith(extraEnvironment);
+  std::vector<char*> argv = NullTerminated(argvText);
+  std::vector<char*> envp = NullTerminated(envText);
 
   int outPipe[2];
   int errPipe[2];

@@ -5,6 +5,7 @@
 #include "platform/fakes/fakes.h"
 #include "platform/fakes/process_fakes.h"
 #include "tests/storage/log_files.h"
+#include "tests/support/consumption_fakes.h"
 #include "tests/support/consumption_log.h"
 
 namespace tarimetar {
@@ -13,22 +14,14 @@ namespace {
 using testing::FileExists;
 using testing::TempDir;
 
-class ConsumptionViewModelTest : public ::testing::Test {
+class ConsumptionViewModelTest : public ::testing::Test, protected testing::ConsumptionFakes {
  protected:
-  ConsumptionViewModelTest()
-      : vm({texts, messages, settings, launcher, shell, clock}, {dir.Path(), "/opt/tarimetar/"}) {}
+  ConsumptionViewModelTest() : ConsumptionFakes(EncodeDate(2003, 6, 1)), vm(Ports(), Paths()) {}
 
   void WriteSmallLog() {
     testing::WriteLog(dir.Path(), testing::GenerateLog(2001, 1, 2));
   }
 
-  TempDir dir;
-  MapTextSource texts;
-  FakeMessages messages;
-  MemorySettingsStore settings;
-  FakeProcessLauncher launcher;
-  FakeShell shell;
-  FakeClock clock{EncodeDate(2003, 6, 1)};
   ConsumptionViewModel vm;
 };
 
@@ -103,8 +96,7 @@ TEST_F(ConsumptionViewModelTest, SavesTheExportOnlyAfterYes) {
 }
 
 TEST_F(ConsumptionViewModelTest, ReportsAnExportThatCouldNotBeWritten) {
-  ConsumptionViewModel unwritable({texts, messages, settings, launcher, shell, clock},
-                                  {dir.File("no-such-dir"), "/opt/tarimetar/"});
+  ConsumptionViewModel unwritable(Ports(), {dir.File("no-such-dir"), "/opt/tarimetar/"});
   messages.defaultAnswer = true;
   EXPECT_FALSE(unwritable.SaveExport());
   EXPECT_EQ(messages.informations, std::vector<std::string>{"Ne mogu snimiti datoteku veze.txt"});

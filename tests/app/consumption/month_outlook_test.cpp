@@ -6,25 +6,15 @@
 #include "platform/fakes/fakes.h"
 #include "platform/fakes/process_fakes.h"
 #include "tests/storage/log_files.h"
+#include "tests/support/consumption_fakes.h"
+#include "tests/support/three_types.h"
 
 namespace tarimetar {
 namespace {
 
 using testing::Encoded;
 using testing::MakeLogRecord;
-
-// "A" at 1, "A (vikend)" at 0.125 and "B" at 0.5 a 60-second impulse.
-Tariff ThreeTypes() {
-  Tariff tariff;
-  tariff.ConnectionTypes = {"A", "A (vikend)", "B"};
-  for (int hour = 0; hour < kHourSlots; ++hour) {
-    for (const char* price : {"1", "0.125", "0.5"}) {
-      tariff.ImpulseLengths.Append(hour, "60");
-      tariff.ImpulsePrices.Append(hour, price);
-    }
-  }
-  return tariff;
-}
+using testing::ThreeTypes;
 
 ReportFormat CommaFormat() {
   ReportFormat format;
@@ -36,11 +26,9 @@ DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int seco
   return EncodeDateTime(year, month, day, hour, minute, second);
 }
 
-class MonthOutlookTest : public ::testing::Test {
+class MonthOutlookTest : public ::testing::Test, protected testing::ConsumptionFakes {
  protected:
-  MonthOutlookTest()
-      : vm({texts, messages, settings, launcher, shell, clock}, {dir.Path(), "/opt/tarimetar/"},
-           CommaFormat()) {}
+  MonthOutlookTest() : ConsumptionFakes(At(2001, 3, 11)), vm(Ports(), Paths(), CommaFormat()) {}
 
   void WriteLog(const std::vector<LogRecord>& records) {
     std::string bytes;
@@ -53,13 +41,6 @@ class MonthOutlookTest : public ::testing::Test {
     return MakeLogRecord(start, start + minutes / 1440, cost, 1, "A");
   }
 
-  testing::TempDir dir;
-  MapTextSource texts;
-  FakeMessages messages;
-  MemorySettingsStore settings;
-  FakeProcessLauncher launcher;
-  FakeShell shell;
-  FakeClock clock{At(2001, 3, 11)};
   Tariff tariff = ThreeTypes();
   ConsumptionViewModel vm;
 };

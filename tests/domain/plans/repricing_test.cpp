@@ -7,23 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/three_types.h"
+
 namespace tarimetar {
 namespace {
 
-// Three types with a 60-second impulse at one price all day: "A", its
-// weekend partner "A (vikend)", and "B" that has none.
-Tariff ThreeTypes(const char* bPrice = "0.5") {
-  Tariff tariff;
-  tariff.ConnectionTypes = {"A", "A (vikend)", "B"};
-  const char* prices[] = {"1", "0.125", bPrice};
-  for (int hour = 0; hour < kHourSlots; ++hour) {
-    for (const char* price : prices) {
-      tariff.ImpulseLengths.Append(hour, "60");
-      tariff.ImpulsePrices.Append(hour, price);
-    }
-  }
-  return tariff;
-}
+using testing::ThreeTypes;
 
 DateTime At(int day, int hour, int minute, int second = 0) {
   return EncodeDateTime(2001, 3, day, hour, minute, second);

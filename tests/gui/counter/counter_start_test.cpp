@@ -6,7 +6,6 @@
 #include <xcb/xcb.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 #include "platform/linux/registry_file_store.h"
 #include "qt_test_app.h"
 #include "storage/file_io.h"
+#include "tests/gui/support/program_process.h"
 #include "tests/platform/linux/fake_system.h"
 #include "tests/platform/x11/xvfb.h"
 
@@ -90,27 +90,10 @@ class CounterStartTest : public ::testing::Test {
   void SetUp() override {
     test::TestApplication();
     ASSERT_TRUE(home_.isValid());
-    for (const char* sub : {"runtime", "config", "data", "cache", "tmp"}) {
-      ASSERT_TRUE(QDir(home_.path()).mkdir(QString::fromLatin1(sub)));
-    }
-    QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment_ = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"LC_ALL", "LC_MESSAGES"}) environment_.remove(QString::fromLatin1(name));
-    const std::pair<const char*, QString> values[] = {
-        {"LANG", QStringLiteral("hr_HR.UTF-8")},
-        {"TARIMETAR_INSTANCE_NAME",
-         QStringLiteral("tmt-") + QUuid::createUuid().toString(QUuid::Id128).left(8)},
-        {"QT_QPA_PLATFORM", QStringLiteral("offscreen")},
-        {"HOME", home_.path()},
-        {"TMPDIR", Path("tmp")},
-        {"XDG_RUNTIME_DIR", Path("runtime")},
-        {"XDG_CONFIG_HOME", Path("config")},
-        {"XDG_DATA_HOME", Path("data")},
-        {"XDG_CACHE_HOME", Path("cache")},
-        {"TARIMETAR_HOME", Path("data")},
-        {"TARIMETAR_SYSROOT", QString::fromStdString(system_.Root())},
-    };
-    for (const auto& [name, value] : values) environment_.insert(QString::fromLatin1(name), value);
+    ASSERT_NO_FATAL_FAILURE(test::MakeSubdirectories(home_, {"runtime", "config", "data", "cache", "tmp"}));
+    const QString instance = QStringLiteral("tmt-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    environment_ = test::CounterEnvironment(home_, system_.Root(), QStringLiteral("hr_HR.UTF-8"), instance);
+    environment_.insert(QStringLiteral("TMPDIR"), Path("tmp"));
   }
 
   QString Path(const char* sub) const { return home_.filePath(QString::fromLatin1(sub)); }
@@ -118,45 +101,20 @@ class CounterStartTest : public ::testing::Test {
 
   // Its standard error goes to the test's unless kept to be read.
   std::unique_ptr<QProcess> Start(bool keepErrors = false) {
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment_);
-    if (!keepErrors) process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(qEnvironmentVariable("TARIMETAR_PROGRAM"), {});
-    EXPECT_TRUE(process->waitForStarted(10000));
-    return process;
+    return test::StartProcess(qEnvironmentVariable("TARIMETAR_PROGRAM"), environment_, {}, keepErrors);
   }
 
-  // Also stops when the program ends (waitForFinished notices it; without
-  // an event loop the process state would not change).
   static bool WaitFor(QProcess& process, const std::function<bool()>& done, int waitMs = kWaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < waitMs && process.state() == QProcess::Running) {
-      if (done()) return true;
-      process.waitForFinished(50);
-    }
-    return done();
+    return test::WaitWhileRunning(process, done, waitMs);
   }
 
   // SIGTERM; the counter must end by itself, cleanly.
   static void Terminate(QProcess& process) {
     process.terminate();
-    ASSERT_TRUE(process.waitForFinished(20000)) << "the counter did not end on SIGTERM";
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+    test::ExpectCleanExit(process, 20000);
   }
 
   bool StartedUp() const { return SettingExists(RegistryFileStore(StoreFile()), "LastConnection"); }
-
-  // A dial-up link up from the start, which the counter detects and counts.
-  void ConnectionUp() {
-    system_.Peer("provider",
-                 "connect \"/usr/sbin/chat -f /etc/chatscripts/provider -T 0,77100000\"\n"
-                 "/dev/ttyS0\n");
-    system_.Write("/etc/chatscripts/provider", "'' ATZ OK ATDT\\T CONNECT ''\n");
-    system_.Pppd(5150, {"call", "provider"});
-    system_.Interface("ppp0", 5150, true);
-  }
 
   QTemporaryDir home_;
   QProcessEnvironment environment_;
@@ -206,7 +164,7 @@ TEST_F(CounterStartTest, ManySettingsValuesNeitherStallTheStartNorGetLost) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(text.data(), static_cast<qint64>(text.size()));
   file.close();
-  ConnectionUp();
+  ProviderLinkUp(system_);
 
   auto program = Start();
   const QString journal = Path("data") + QStringLiteral("/veza.jnl");

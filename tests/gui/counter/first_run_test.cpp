@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 #include "domain/settings.h"
 #include "platform/linux/registry_file_store.h"
 #include "qt_test_app.h"
+#include "tests/gui/support/program_process.h"
 
 namespace tarimetar {
 namespace {
@@ -35,10 +35,7 @@ class FirstRunTest : public ::testing::Test {
   void SetUp() override {
     test::TestApplication();
     ASSERT_TRUE(root_.isValid());
-    for (const char* sub : {"home", "config", "runtime", "sysroot", "user"}) {
-      ASSERT_TRUE(QDir(root_.path()).mkdir(QString::fromLatin1(sub)));
-    }
-    QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_NO_FATAL_FAILURE(test::MakeSubdirectories(root_, {"home", "config", "runtime", "sysroot", "user"}));
     instance_ = QStringLiteral("tarimetar-first-run-") + QUuid::createUuid().toString(QUuid::Id128);
   }
 
@@ -48,7 +45,6 @@ class FirstRunTest : public ::testing::Test {
   QString AutostartFile() const { return Path("config") + "/autostart/tarimetar.desktop"; }
 
   std::unique_ptr<QProcess> StartProgram(const QProcessEnvironment& extra = {}) {
-    auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(extra);
     environment.insert(QStringLiteral("TARIMETAR_INSTANCE_NAME"), instance_);
@@ -58,28 +54,16 @@ class FirstRunTest : public ::testing::Test {
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
     environment.insert(QStringLiteral("TARIMETAR_SYSROOT"), Path("sysroot"));
     environment.insert(QStringLiteral("HOME"), Path("user"));
-    process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(qEnvironmentVariable("TARIMETAR_PROGRAM"), {});
-    EXPECT_TRUE(process->waitForStarted(10000));
-    return process;
+    return test::StartProcess(qEnvironmentVariable("TARIMETAR_PROGRAM"), environment);
   }
 
   static bool WaitFor(QProcess& process, const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
-      if (done()) return true;
-      process.waitForFinished(50);  // also notices the program's end
-    }
-    return done();
+    return test::WaitWhileRunning(process, done, 30000);
   }
 
   static void Terminate(QProcess& process) {
     process.terminate();  // SIGTERM
-    ASSERT_TRUE(process.waitForFinished(15000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+    test::ExpectCleanExit(process, 15000);
   }
 
   // Compiles the hr_HR.UTF-8 locale into a directory of the test (for

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include "domain/settings.h"
 #include "platform/linux/registry_file_store.h"
 #include "qt_test_app.h"
+#include "tests/gui/support/program_process.h"
 #include "tests/platform/linux/fake_system.h"
 #include "tests/platform/x11/foreign_client.h"
 #include "tests/platform/x11/xvfb.h"
@@ -29,10 +29,7 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override {
     test::TestApplication();
     ASSERT_TRUE(home_.isValid());
-    for (const char* sub : {"runtime", "config", "data", "cache"}) {
-      ASSERT_TRUE(QDir(home_.path()).mkdir(QString::fromLatin1(sub)));
-    }
-    QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_NO_FATAL_FAILURE(test::MakeSubdirectories(home_, {"runtime", "config", "data", "cache"}));
     instance_ = QStringLiteral("tarimetar-test-") + QUuid::createUuid().toString(QUuid::Id128);
   }
 
@@ -44,44 +41,20 @@ class ProgramTest : public ::testing::Test {
 
   // With an X display the program runs on it instead of offscreen.
   std::unique_ptr<QProcess> Start(const char* lang, const std::string& display = {}) {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"LC_ALL", "LC_MESSAGES"}) environment.remove(QString::fromLatin1(name));
-    const std::pair<const char*, QString> values[] = {
-        {"LANG", QString::fromLatin1(lang)},
-        {"TARIMETAR_INSTANCE_NAME", instance_},
-        {"QT_QPA_PLATFORM", display.empty() ? QStringLiteral("offscreen") : QStringLiteral("xcb")},
-        {"DISPLAY", QString::fromStdString(display)},
-        {"HOME", home_.path()},
-        {"XDG_RUNTIME_DIR", Path("runtime")},
-        {"XDG_CONFIG_HOME", Path("config")},
-        {"XDG_DATA_HOME", Path("data")},
-        {"XDG_CACHE_HOME", Path("cache")},
-        {"TARIMETAR_HOME", Path("data")},
-        {"TARIMETAR_SYSROOT", QString::fromStdString(system_.Root())},
-    };
-    for (const auto& [name, value] : values) environment.insert(QString::fromLatin1(name), value);
-    process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(qEnvironmentVariable("TARIMETAR_PROGRAM"), {});
-    EXPECT_TRUE(process->waitForStarted(10000));
-    return process;
+    QProcessEnvironment environment =
+        test::CounterEnvironment(home_, system_.Root(), QString::fromLatin1(lang), instance_);
+    if (!display.empty()) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
+    return test::StartProcess(qEnvironmentVariable("TARIMETAR_PROGRAM"), environment);
   }
 
   static bool WaitFor(QProcess& process, const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < kWaitMs && process.state() == QProcess::Running) {
-      if (done()) return true;
-      process.waitForFinished(50);  // also notices the program's end
-    }
-    return done();
+    return test::WaitWhileRunning(process, done, kWaitMs);
   }
 
   static void Stop(QProcess& process) {
     process.terminate();
-    EXPECT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitCode(), 0);
+    test::ExpectCleanExit(process, 10000);
   }
 
   std::string StoredLanguageFile() const {
@@ -90,16 +63,6 @@ class ProgramTest : public ::testing::Test {
 
   static std::string ProgramDirectory() {
     return QFileInfo(qEnvironmentVariable("TARIMETAR_PROGRAM")).canonicalPath().toStdString() + "/";
-  }
-
-  // A dial-up link up from the start, which the counter detects and counts.
-  void ConnectionUp() {
-    system_.Peer("provider",
-                 "connect \"/usr/sbin/chat -f /etc/chatscripts/provider -T 0,77100000\"\n"
-                 "/dev/ttyS0\n");
-    system_.Write("/etc/chatscripts/provider", "'' ATZ OK ATDT\\T CONNECT ''\n");
-    system_.Pppd(5150, {"call", "provider"});
-    system_.Interface("ppp0", 5150, true);
   }
 
   QTemporaryDir home_;
@@ -137,7 +100,7 @@ TEST_F(ProgramTest, StartsInTheSystemLanguageAndKeepsTheOneChosenLater) {
 }
 
 TEST_F(ProgramTest, AConnectionOfAKilledCounterIsLoggedAtTheNextStart) {
-  ConnectionUp();
+  ProviderLinkUp(system_);
   const QString journal = QString::fromStdString(DataDir() + "veza.jnl");
 
   auto counting = Start("hr_HR.UTF-8");
@@ -171,7 +134,7 @@ TEST_F(ProgramTest, AForeignTitleCarriesTheCostUntilTheCounterIsTerminated) {
   const auto title = [&] { return client.Property(editor, "_NET_WM_NAME").first; };
   RegistryFileStore settings = Settings();
   WriteBoolSetting(settings, "SetCaption", true);
-  ConnectionUp();
+  ProviderLinkUp(system_);
 
   auto program = Start("hr_HR.UTF-8", xvfb.display());
   ASSERT_TRUE(WaitFor(*program, [&] { return title().starts_with("Pismo.txt - TR - "); }))

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -12,6 +11,7 @@
 
 #include "gui/widgets/single_instance.h"
 #include "qt_test_app.h"
+#include "tests/gui/support/program_process.h"
 
 namespace tarimetar {
 namespace {
@@ -23,8 +23,7 @@ class SingleInstanceTest : public ::testing::Test {
   void SetUp() override {
     test::TestApplication();
     ASSERT_TRUE(home_.isValid());
-    for (const char* sub : {"runtime", "config", "data", "cache"}) ASSERT_TRUE(QDir(home_.path()).mkdir(sub));
-    QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_NO_FATAL_FAILURE(test::MakeSubdirectories(home_, {"runtime", "config", "data", "cache"}));
     qputenv("XDG_RUNTIME_DIR", RuntimeDir().toLocal8Bit());
     baseName_ = QStringLiteral("tarimetar-test-") + QUuid::createUuid().toString(QUuid::Id128);
   }
@@ -35,7 +34,6 @@ class SingleInstanceTest : public ::testing::Test {
 
   // The real program with a private environment and the offscreen platform.
   std::unique_ptr<QProcess> StartProgram() {
-    auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TARIMETAR_INSTANCE_NAME"), baseName_);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -46,23 +44,11 @@ class SingleInstanceTest : public ::testing::Test {
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
     // The build tree's program directory is writable: keep the data out of it.
     environment.insert(QStringLiteral("TARIMETAR_HOME"), home_.filePath(QStringLiteral("tarimetar")));
-    process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(qEnvironmentVariable("TARIMETAR_PROGRAM"), {});
-    EXPECT_TRUE(process->waitForStarted(10000));
-    return process;
+    return test::StartProcess(qEnvironmentVariable("TARIMETAR_PROGRAM"), environment);
   }
 
   // Waits until the running instance listens.
-  bool WaitForListening(QProcess& process) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000 && process.state() == QProcess::Running) {
-      if (QFile::exists(SocketPath())) return true;
-      process.waitForFinished(50);  // also notices the program's end
-    }
-    return false;
-  }
+  bool WaitForListening(QProcess& process) const { return test::WaitForFile(process, SocketPath()); }
 
   QTemporaryDir home_;
   QString baseName_;
@@ -103,15 +89,11 @@ TEST_F(SingleInstanceTest, ProgramRunsOnceAndEndsCleanlyOnTerminate) {
   ASSERT_TRUE(WaitForListening(*first));
 
   auto second = StartProgram();
-  ASSERT_TRUE(second->waitForFinished(10000));
-  EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(second->exitCode(), 0);
+  ASSERT_NO_FATAL_FAILURE(test::ExpectCleanExit(*second, 10000));
   EXPECT_EQ(first->state(), QProcess::Running);
 
   first->terminate();  // SIGTERM
-  ASSERT_TRUE(first->waitForFinished(10000));
-  EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(first->exitCode(), 0);
+  ASSERT_NO_FATAL_FAILURE(test::ExpectCleanExit(*first, 10000));
   EXPECT_FALSE(QFile::exists(SocketPath()));
 }
 

@@ -24,6 +24,7 @@
 #include "platform/fakes/process_fakes.h"
 #include "tests/gui/support/qt_app.h"
 #include "tests/storage/log_files.h"
+#include "tests/support/consumption_fakes.h"
 #include "tests/support/consumption_log.h"
 
 namespace tarimetar {
@@ -46,9 +47,9 @@ std::vector<std::string> SplitLines(const std::string& text, const std::string& 
   return lines;
 }
 
-class InfoWindowTest : public ::testing::Test {
+class InfoWindowTest : public ::testing::Test, protected testing::ConsumptionFakes {
  protected:
-  InfoWindowTest() {
+  InfoWindowTest() : ConsumptionFakes(EncodeDateTime(2022, 6, 1, 10, 0, 0, 0)) {
     testing::GuiApplication();
     testing::WriteLog(dir.Path(), testing::GenerateLog(2019, kYears, kPerMonth));
     messages.defaultAnswer = true;
@@ -74,15 +75,7 @@ class InfoWindowTest : public ::testing::Test {
     QTest::mouseClick(Button(name), Qt::LeftButton);
   }
 
-  testing::TempDir dir;
-  MapTextSource texts;
-  FakeMessages messages;
-  MemorySettingsStore settings;
-  FakeProcessLauncher launcher;
-  FakeShell shell;
-  FakeClock clock{EncodeDateTime(2022, 6, 1, 10, 0, 0, 0)};
-  ConsumptionViewModel vm{{texts, messages, settings, launcher, shell, clock},
-                          {dir.Path(), "/opt/tarimetar/"}};
+  ConsumptionViewModel vm{Ports(), Paths()};
   std::unique_ptr<TfrmInfo> window;
   int aboutShown = 0;
 };

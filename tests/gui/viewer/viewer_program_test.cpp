@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +12,7 @@
 #include "gui/viewer/viewer_app.h"
 #include "gui/widgets/single_instance.h"
 #include "tests/gui/counter/qt_test_app.h"
+#include "tests/gui/support/program_process.h"
 #include "tests/platform/x11/xvfb.h"
 #include "tests/support/consumption_log.h"
 
@@ -27,8 +27,7 @@ class ViewerProgramTest : public ::testing::Test {
     test::TestApplication();
     if (xvfb_.display().empty()) GTEST_SKIP() << "Xvfb is not installed or did not start";
     ASSERT_TRUE(home_.isValid());
-    for (const char* sub : {"runtime", "config", "data"}) ASSERT_TRUE(QDir(home_.path()).mkdir(sub));
-    QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_NO_FATAL_FAILURE(test::MakeSubdirectories(home_, {"runtime", "config", "data"}));
     instance_ = QStringLiteral("trstat-test-") + QUuid::createUuid().toString(QUuid::Id128);
     qputenv("XDG_RUNTIME_DIR", Path("runtime").toLocal8Bit());
     qputenv("TARIMETAR_VIEWER_INSTANCE_NAME", instance_.toLocal8Bit());
@@ -50,12 +49,7 @@ class ViewerProgramTest : public ::testing::Test {
   }
 
   std::unique_ptr<QProcess> Start(const QString& program, const QStringList& args = {}) const {
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(Environment());
-    process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->start(program, args);
-    EXPECT_TRUE(process->waitForStarted(10000)) << qPrintable(program);
-    return process;
+    return test::StartProcess(program, Environment(), args, true);
   }
   std::unique_ptr<QProcess> StartViewer(const QStringList& args = {}) const {
     return Start(qEnvironmentVariable("TRSTAT_PROGRAM"), args);
@@ -64,15 +58,7 @@ class ViewerProgramTest : public ::testing::Test {
   QString SocketPath() const {
     return SingleInstance::SocketPath(Path("runtime"), ViewerInstanceName());
   }
-  bool WaitForListening(QProcess& process) const {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000 && process.state() == QProcess::Running) {
-      if (QFile::exists(SocketPath())) return true;
-      process.waitForFinished(50);  // also notices the program's end
-    }
-    return false;
-  }
+  bool WaitForListening(QProcess& process) const { return test::WaitForFile(process, SocketPath()); }
   // Runs a helper to its end and gives back what it printed.
   QString Run(const QString& program, const QStringList& args) const {
     auto process = Start(program, args);
@@ -93,9 +79,7 @@ TEST_F(ViewerProgramTest, ASecondStartHandsOverToTheFirstAndEnds) {
   auto first = StartViewer();
   ASSERT_TRUE(WaitForListening(*first));
   auto second = StartViewer();
-  ASSERT_TRUE(second->waitForFinished(15000));
-  EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(second->exitCode(), 0);
+  ASSERT_NO_FATAL_FAILURE(test::ExpectCleanExit(*second, 15000));
   EXPECT_EQ(first->state(), QProcess::Running);
   EXPECT_TRUE(RequestViewerRetranslate()) << "the running viewer takes requests";
   Stop(*first);

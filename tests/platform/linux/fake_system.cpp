@@ -63,4 +63,15 @@ void FakeSystem::InterfaceUp(const std::string& name, bool up) const {
   Write("/sys/class/net/" + name + "/flags", up ? "0x1091\n" : "0x1090\n");
 }
 
+void AddProviderPeer(const FakeSystem& system) {
+  system.Peer("provider", "connect \"/usr/sbin/chat -f /etc/chatscripts/provider -T 0,77100000\"\n/dev/ttyS0\n");
+  system.Write("/etc/chatscripts/provider", "'' ATZ OK ATDT\\T CONNECT ''\n");
+}
+
+void ProviderLinkUp(const FakeSystem& system) {
+  AddProviderPeer(system);
+  system.Pppd(5150, {"call", "provider"});
+  system.Interface("ppp0", 5150, true);
+}
+
 }  // namespace tarimetar

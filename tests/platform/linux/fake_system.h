@@ -37,4 +37,10 @@ class FakeSystem {
   std::string root_;
 };
 
+// The peer "provider" of a modem dialing 0,77100000 through its chat script.
+void AddProviderPeer(const FakeSystem& system);
+// That peer's link up from the start, as the counter detects and counts it:
+// pppd 5150 calling it with ppp0 up.
+void ProviderLinkUp(const FakeSystem& system);
+
 }  // namespace tarimetar
