@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "domain/charge.h"
 #include "domain/plans/repricing.h"
 #include "domain/tariff.h"
+#include "bench/small_flag.h"
 
 namespace tarimetar {
 namespace {
@@ -112,15 +112,7 @@ void BM_PlansFloor(benchmark::State& state) {
 }  // namespace tarimetar
 
 int main(int argc, char** argv) {
-  bool small = false;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--small") == 0) {
-      small = true;
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
+  const bool small = tarimetar::TakeSmallFlag(argc, argv);
   const std::vector<std::int64_t> sizes =
       small ? std::vector<std::int64_t>{1000} : std::vector<std::int64_t>{30000, 1000000};
   for (const std::int64_t size : sizes) {
@@ -131,8 +123,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("PlansRequest", tarimetar::BM_PlansRequest)
         ->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

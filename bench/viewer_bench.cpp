@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -27,6 +26,7 @@
 #include "storage/connection_log.h"
 #include "domain/viewer/chart_builder.h"
 #include "domain/viewer/connection_cont.h"
+#include "bench/small_flag.h"
 
 namespace tarimetar {
 namespace {
@@ -228,20 +228,11 @@ void Register(const std::vector<std::int64_t>& sizes) {
 }  // namespace tarimetar
 
 int main(int argc, char** argv) {
-  bool small = false;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--small") == 0) {
-      small = true;
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
+  const bool small = tarimetar::TakeSmallFlag(argc, argv);
   tarimetar::Register(small ? std::vector<std::int64_t>{1000}
                             : std::vector<std::int64_t>{10000, 100000, 1000000});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -26,6 +25,7 @@
 #include "domain/viewer/connection_cont.h"
 #include "gui/viewer/table/connection_table_panel.h"
 #include "storage/connection_log.h"
+#include "bench/small_flag.h"
 
 namespace tarimetar {
 namespace {
@@ -236,14 +236,9 @@ BENCHMARK(BM_FloorRepaintInPlace)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--small") == 0) tarimetar::gCount = 1000;
-    else args.push_back(argv[i]);
-  }
-  int count = static_cast<int>(args.size());
-  QApplication app(count, args.data());
-  benchmark::Initialize(&count, args.data());
+  if (tarimetar::TakeSmallFlag(argc, argv)) tarimetar::gCount = 1000;
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

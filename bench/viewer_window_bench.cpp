@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
-#include <cstring>
 #include <map>
 
 #include "gui/viewer/period/period_selector.h"
@@ -24,6 +23,7 @@
 #include "storage/connection_log.h"
 #include "tests/app/viewer/viewer_fakes.h"
 #include "tests/support/consumption_log.h"
+#include "bench/small_flag.h"
 
 namespace tarimetar {
 namespace {
@@ -152,9 +152,7 @@ BENCHMARK(BM_FloorChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--small") == 0) tarimetar::gPerMonth = 10;
-  }
+  if (tarimetar::TakeSmallFlag(argc, argv)) tarimetar::gPerMonth = 10;
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

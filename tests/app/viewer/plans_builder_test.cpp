@@ -42,13 +42,9 @@ class QueuedWork final : public BackgroundWork {
   std::deque<std::pair<std::function<void()>, std::function<void()>>> jobs;
 };
 
+// A call of type "A".
 LogRecord Call(DateTime start, int seconds, double cost) {
-  LogRecord record;
-  record.start = start;
-  record.end = start + seconds / kSecondsPerDay;
-  record.cost = cost;
-  record.SetNameUtf8("A");
-  return record;
+  return testing::MakeLogRecord(start, start + seconds / kSecondsPerDay, cost, 0, "A");
 }
 
 const DateTime kMonday = EncodeDateTime(2016, 3, 7, 10, 0, 0, 0);

@@ -15,13 +15,9 @@ namespace {
 using testing::FakeViewerLanguage;
 using testing::FakeViewerSurface;
 
+// A call of type "A".
 LogRecord Call(DateTime start, int seconds, double cost) {
-  LogRecord record;
-  record.start = start;
-  record.end = start + seconds / kSecondsPerDay;
-  record.cost = cost;
-  record.SetNameUtf8("A");
-  return record;
+  return testing::MakeLogRecord(start, start + seconds / kSecondsPerDay, cost, 0, "A");
 }
 
 // Three types, one of them with a weekend partner: four plans.
