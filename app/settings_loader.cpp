@@ -206,7 +206,13 @@ void SettingsLoader::LoadPrograms() {
 void SettingsLoader::ApplySystemTray() {
   if (SettingExists(ports_.store, "SystemTray")) {
     model_.startInTray = ReadBool("SystemTray", true);
-    if (!model_.startInTray) ports_.window.ShowMainWindowAtStart();
+    if (!model_.startInTray) {
+      ports_.window.ShowMainWindowAtStart();
+    } else if (firstLoad_ && !creatingTariffFile_) {
+      // Only the start decides; reloads (the first run's own, after the
+      // options dialog) leave the window as it is.
+      ports_.window.KeepInTrayAtStart();
+    }
     return;
   }
   model_.startInTray = true;

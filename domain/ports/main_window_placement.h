@@ -27,6 +27,9 @@ class MainWindowPlacement {
   virtual ScreenSize Screen() const = 0;
   // Shows the main window when the program starts outside the tray.
   virtual void ShowMainWindowAtStart() = 0;
+  // The program starts in the notification area; where the desktop has
+  // none, the window must still be reachable (minimised, not hidden).
+  virtual void KeepInTrayAtStart() = 0;
   // Whether the window's opacity can be changed on this system.
   virtual bool TransparencyAvailable() const = 0;
   // Opacity in percent, 10..100.

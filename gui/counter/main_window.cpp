@@ -78,7 +78,7 @@ void TfrmTarimetar::attachToSession() {
   placement_ = std::make_unique<QtWindowPlacement>(
       this, *transparency_,
       QtWindowPlacement::Hooks{[this](int left, int top) { savedPosition_ = QPoint(left, top); },
-                               [this] { showMainWindowAtStart(); }});
+                               [this] { showMainWindowAtStart(); }, [this] { keepInTrayAtStart(); }});
   session_.SetCancelOptionsDialog([this] {
     if (optionsDialog_) optionsDialog_->reject();
   });
@@ -224,13 +224,21 @@ void TfrmTarimetar::showAtStart() {
   if (!SettingExists(session_.store(), "SystemTray")) {
     WriteBoolSetting(session_.store(), "SystemTray", true);
   }
-  if (!trayOnly) {
+  if (trayOnly) {
+    keepInTrayAtStart();
+  } else {
     openMainWindow();
-  } else if (!trayAvailable()) {
-    // A desktop without a notification area (GNOME's by default) would
-    // leave no way to the window: it starts minimised on the task bar.
-    showMinimized();
   }
+}
+
+// A desktop without a notification area (GNOME's by default) would leave no
+// way to a hidden window: it starts minimised on the task bar instead, once
+// the loaders have placed it.
+void TfrmTarimetar::keepInTrayAtStart() {
+  if (trayAvailable()) return;
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) showMinimized();
+  });
 }
 
 void TfrmTarimetar::openMainWindow() {

@@ -102,6 +102,7 @@ class TfrmTarimetar : public QMainWindow, private CounterViewObserver {
   void rememberPosition();
   void showMainWindowAtStart();
   void hideToTray();
+  void keepInTrayAtStart();
   void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
   void attachToSession();
   const CounterFlags& flags() const;

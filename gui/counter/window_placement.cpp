@@ -36,6 +36,10 @@ void QtWindowPlacement::ShowMainWindowAtStart() {
   if (hooks_.showAtStart) hooks_.showAtStart();
 }
 
+void QtWindowPlacement::KeepInTrayAtStart() {
+  if (hooks_.keepInTrayAtStart) hooks_.keepInTrayAtStart();
+}
+
 bool QtWindowPlacement::TransparencyAvailable() const { return transparency_.IsAvailable(); }
 
 void QtWindowPlacement::SetTransparency(int percent) {

@@ -17,6 +17,7 @@ class QtWindowPlacement final : public MainWindowPlacement {
   struct Hooks {
     std::function<void(int left, int top)> setSavedPosition;
     std::function<void()> showAtStart;
+    std::function<void()> keepInTrayAtStart;
   };
 
   // Transparency goes through `transparency`, which must outlive this.
@@ -27,6 +28,7 @@ class QtWindowPlacement final : public MainWindowPlacement {
   void SetSavedPosition(int left, int top) override;
   ScreenSize Screen() const override;
   void ShowMainWindowAtStart() override;
+  void KeepInTrayAtStart() override;
   bool TransparencyAvailable() const override;
   void SetTransparency(int percent) override;
   // The flag belongs to the widget, so hiding to the tray and showing

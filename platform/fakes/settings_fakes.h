@@ -22,6 +22,7 @@ class FakeMainWindowPlacement final : public MainWindowPlacement {
   void SetSavedPosition(int left, int top) override { saved = {left, top}; }
   ScreenSize Screen() const override { return screen; }
   void ShowMainWindowAtStart() override { ++shownAtStart; }
+  void KeepInTrayAtStart() override { ++keptInTrayAtStart; }
   bool TransparencyAvailable() const override { return transparencyAvailable; }
   void SetTransparency(int percent) override { transparency = percent; }
   void SetAlwaysOnTop(bool onTop) override { alwaysOnTop = onTop; }
@@ -31,6 +32,7 @@ class FakeMainWindowPlacement final : public MainWindowPlacement {
   std::optional<std::pair<int, int>> saved;
   ScreenSize screen{1024, 768};
   int shownAtStart = 0;
+  int keptInTrayAtStart = 0;
   bool transparencyAvailable = true;
   std::optional<int> transparency;
   std::optional<bool> alwaysOnTop;

@@ -176,6 +176,7 @@ TEST_F(SettingsLoaderTest, FirstRunWritesThePresetsAndEveryDefault) {
 
   Run& run = *run_;
   EXPECT_EQ(run.window.shownAtStart, 1);
+  EXPECT_EQ(run.window.keptInTrayAtStart, 0);
   EXPECT_EQ(run.tariff.ConnectionTypes.size(), 35U);
   EXPECT_EQ(run.tariff.CurrentType, 5);
   EXPECT_EQ(run.model.typeNames, run.tariff.ConnectionTypes);
@@ -202,6 +203,7 @@ TEST_F(SettingsLoaderTest, SecondRunReadsTheStoredStateBack) {
   NewRun();
   Start();
   EXPECT_EQ(run_->window.shownAtStart, 0) << "SystemTray keeps the program in the tray";
+  EXPECT_EQ(run_->window.keptInTrayAtStart, 1) << "the window decides how, with or without a tray";
   EXPECT_EQ(run_->tariff.CurrentType, 12);
   EXPECT_EQ(run_->window.placement, (WindowPlacement{400, 300, 270, 150}));
   EXPECT_EQ(run_->window.saved, std::make_pair(400, 300));

@@ -90,6 +90,18 @@ TEST_F(MainWindowSettingsTest, FirstStartCreatesTheTariffShowsTheWindowAndWaitsF
             QStringLiteral("Automatski čekam poziv (DialUp)"));
 }
 
+// A later start kept in the tray by the settings, on a desktop without a
+// notification area: the window is minimised, never hidden out of reach.
+TEST_F(MainWindowSettingsTest, AStartInTheTrayWithoutANotificationAreaMinimisesTheWindow) {
+  WriteBoolSetting(settings_, "SystemTray", true);
+  TfrmTarimetar& window = Window();
+  window.setTrayAvailableForTest(false);
+  window.loadSettingsAtStart();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.isMinimized());
+}
+
 TEST_F(MainWindowSettingsTest, ClosingAndExitingStoreThePlacementTypeAndViewLines) {
   TfrmTarimetar& window = Window();
   window.loadSettingsAtStart();
@@ -135,6 +147,7 @@ TEST_F(MainWindowSettingsTest, ASecondStartStaysInTheTrayAtTheStoredPlace) {
 
   CounterProgram secondProgram(Services());
   TfrmTarimetar& second = secondProgram.window();
+  second.setTrayAvailableForTest(true);
   second.loadSettingsAtStart();
   EXPECT_FALSE(second.isMarkedVisible());
   EXPECT_EQ(second.session().tariff().CurrentType, 35);

@@ -462,6 +462,7 @@ TEST_F(MainWindowTest, WithoutANotificationAreaTheWindowIsMinimisedInsteadOfHidd
 
   Window().hide();
   Window().showAtStart();  // kept in the tray by the settings
+  QCoreApplication::processEvents();  // minimised once placed
   EXPECT_TRUE(Window().isVisible());
   EXPECT_TRUE(Window().isMinimized());
 
