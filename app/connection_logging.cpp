@@ -199,7 +199,7 @@ bool FileConnectionLogger::WantsConnectionLogged() const {
   if (settings_.AutoWrite) return true;
   const std::string question =
       ports_.texts.GetLangText("IDS_WANT_TO_SAVE", "Da li želite snimiti ovu vezu u datoteku?");
-  return ports_.messages.Confirm(question);
+  return ports_.messages.ConfirmKeepingData(question);
 }
 
 LogRecord FileConnectionLogger::MakeLogRecord(const FinishedConnection& connection) const {

@@ -18,6 +18,7 @@ class OnceMessages final : public Messages {
     if (shown_.insert(text).second) messages_.Information(text);
   }
   bool Confirm(const std::string& text) override { return messages_.Confirm(text); }
+  bool ConfirmKeepingData(const std::string& text) override { return messages_.ConfirmKeepingData(text); }
   void Beep() override { messages_.Beep(); }
 
  private:

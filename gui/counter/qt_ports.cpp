@@ -82,6 +82,8 @@ void QtScheduler::SetTimerEnabled(TimerId timer, bool enabled) {
 
 namespace {
 
+constexpr char kAnswerAtEnd[] = "tarimetarAnswerAtEnd";
+
 std::deque<bool>& QueuedAnswers() {
   static std::deque<bool> answers;
   return answers;
@@ -114,14 +116,22 @@ void QtMessages::Information(const std::string& text) {
   QMessageBox::information(parent_, Title(), LastMessageText());
 }
 
-bool QtMessages::Confirm(const std::string& text) {
+bool QtMessages::Confirm(const std::string& text) { return Ask(text, false); }
+
+bool QtMessages::ConfirmKeepingData(const std::string& text) { return Ask(text, true); }
+
+// The answer a question gets when the program is made to end while it is
+// open is kept on the box for EndAllBoxes.
+bool QtMessages::Ask(const std::string& text, bool answerAtEnd) {
   LastMessageText() = ToQString(text);
   if (const std::optional<bool> answer = TakeQueuedAnswer()) return *answer;
-  if (BoxesEnded()) return true;
-  const auto button =
-      QMessageBox::question(parent_, Title(), LastMessageText(),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-  return button == QMessageBox::Yes;
+  if (BoxesEnded()) return answerAtEnd;
+  QMessageBox box(QMessageBox::Question, Title(), LastMessageText(), QMessageBox::Yes | QMessageBox::No,
+                  parent_);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setProperty(kAnswerAtEnd, answerAtEnd);
+  box.exec();
+  return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 QString QtMessages::Title() const {
@@ -135,10 +145,11 @@ void QtMessages::EndAllBoxes() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QMessageBox*>(widget);
     if (!box || !box->isVisible()) continue;
-    if (QPushButton* button = box->defaultButton()) {
+    const QVariant answer = box->property(kAnswerAtEnd);
+    if (!answer.isValid()) {
+      box->accept();  // an information box
+    } else if (QAbstractButton* button = box->button(answer.toBool() ? QMessageBox::Yes : QMessageBox::No)) {
       button->click();
-    } else {
-      box->reject();
     }
   }
 }
@@ -148,6 +159,7 @@ void QtMessages::SetNextAnswer(bool yes) { QueuedAnswers().push_back(yes); }
 void QtMessages::ClearNextAnswers() {
   QueuedAnswers().clear();
   LastMessageText().clear();
+  BoxesEnded() = false;
 }
 
 QString QtMessages::LastText() { return LastMessageText(); }

@@ -62,19 +62,22 @@ class QtMessages final : public Messages {
 
   void Information(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  bool ConfirmKeepingData(const std::string& text) override;
   void Beep() override;
 
   static void SetNextAnswer(bool yes);
+  // Forgets queued answers and an earlier end of the boxes (tests).
   static void ClearNextAnswers();
-  // The program is ending: every open box is answered with its default
-  // button (Yes for a question) as if the user had pressed Enter, and no
-  // further box is shown; later questions get the same answer.
+  // The program is ending: every open box is closed, a question with its
+  // answer at the end (No, Yes only where Yes keeps data), and no further
+  // box is shown; later questions get the same answer.
   static void EndAllBoxes();
   // Text of the last box asked for, shown or answered from the queue.
   static QString LastText();
 
  private:
   QString Title() const;
+  bool Ask(const std::string& text, bool answerAtEnd);
 
   QPointer<QWidget> parent_;
   const TextSource* texts_;

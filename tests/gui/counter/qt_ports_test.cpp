@@ -62,6 +62,23 @@ TEST_F(QtPortsTest, MessagesTakeQueuedAnswersInOrder) {
   EXPECT_EQ(QtMessages::LastText(), "Potrošili ste 5 kuna");
 }
 
+// The program made to end while a question is open: a question whose Yes
+// would delete something is answered No, one whose Yes keeps a connection
+// is answered Yes; later questions are not shown and get the same answers.
+TEST_F(QtPortsTest, EndingAnswersNoUnlessYesKeepsData) {
+  QtMessages messages(nullptr);
+  for (const bool keepsData : {false, true}) {
+    QtMessages::ClearNextAnswers();
+    QTimer::singleShot(200, [] { QtMessages::EndAllBoxes(); });
+    const bool answer = keepsData ? messages.ConfirmKeepingData("Snimiti vezu?")
+                                  : messages.Confirm("Obrisati podatke o vezama?");
+    EXPECT_EQ(answer, keepsData);
+    EXPECT_FALSE(messages.Confirm("Obrisati vrstu veze?"));
+    EXPECT_TRUE(messages.ConfirmKeepingData("Snimiti vezu?"));
+  }
+  QtMessages::ClearNextAnswers();
+}
+
 TEST_F(QtPortsTest, EveryTrayIconIsInTheResources) {
   const QStringList names = TrayIconNames();
   ASSERT_EQ(names.size(), 13);
