@@ -134,6 +134,10 @@ bool CounterSession::LoadSettingsAtStart() {
   return true;
 }
 
+void CounterSession::RetryUnlogged() {
+  if (fileLogger_) fileLogger_->RetryUnlogged();
+}
+
 void CounterSession::LogHeldConnection() {
   if (fileLogger_) fileLogger_->LogHeldConnection();
 }
@@ -147,6 +151,9 @@ void CounterSession::DialUpTick() {
   const bool deciding = fileLogger_ && fileLogger_->HeldConnection().has_value();
   const bool wasCounting = flags_.counting;
   detection_->watcher.OnTick();
+  // Between calls, waiting connections are logged as soon as the disk
+  // takes them (while counting, the journal's updates try).
+  if (!flags_.counting) RetryUnlogged();
   if (!deciding || !fileLogger_->HeldConnection()) return;
   const LogRecord& held = fileLogger_->HeldConnection()->log;
   const bool sameCall = !wasCounting && flags_.counting &&

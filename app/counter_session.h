@@ -98,10 +98,13 @@ class CounterSession {
   void Disconnect() { controller_.Disconnect(); }
   void ToggleDisconnectAtImpulseEnd() { controller_.ToggleDisconnectAtImpulseEnd(); }
   bool RequestExit() { return controller_.RequestExit(); }
-  // A connection still held from the start is logged before the session ends.
+  // A connection still held from the start is logged before the session
+  // ends, and connections still waiting get a last try (one the disk could
+  // not even journal lives only in memory).
   void SessionEnding() {
     LogHeldConnection();
     controller_.SessionEnding();
+    RetryUnlogged();
   }
   void WindowShown() { controller_.WindowShown(); }
   void SaveWindowPlacement();
@@ -128,6 +131,7 @@ class CounterSession {
   SettingsLoader* settingsLoader() { return loader_.get(); }
 
  private:
+  void RetryUnlogged();
   struct Detection;
 
   CounterPorts Ports();

@@ -93,6 +93,21 @@ TEST_F(CounterSessionTest, AConnectionThatCannotBeLoggedIsToldAndLoggedLater) {
   session.view().SetObserver(nullptr);
 }
 
+// A connection still waiting when the session ends gets a last try, so a
+// user who freed the disk and quits without another call loses nothing.
+TEST_F(CounterSessionTest, AWaitingConnectionIsLoggedWhenTheSessionEnds) {
+  testing::TempDir dir;
+  ASSERT_EQ(::mkdir(dir.File("veza.dat").c_str(), 0755), 0);
+  CounterSession& session = Session(false, dir.Path());
+  session.StartStop();
+  Tick();
+  session.StartStop();
+  ASSERT_EQ(session.view().State().statusLine, "Nezapisanih veza: 1");
+  ASSERT_EQ(::rmdir(dir.File("veza.dat").c_str()), 0);
+  session.SessionEnding();
+  EXPECT_EQ(ReadLogFile(dir.File("veza.dat")).value_or({}).records.size(), 1u);
+}
+
 // Detection runs on the scheduler: the dial-up tick starts and ends the
 // count, the telephony poll delivers the line's call states while open.
 TEST_F(CounterSessionTest, DetectionRunsOnTheSchedulersTimers) {
