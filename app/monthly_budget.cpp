@@ -93,12 +93,12 @@ void MonthlyBudgetWatch::Check(double budget, DateTime now, DateTime countStart,
     loggedCost_ = logFile_.empty() ? 0 : LoggedCostOfMonth(logFile_, now);
     loggedMonth_ = month;
     loggedCount_ = countStart;
+    const auto mark = ParseBudgetMark(ReadTextSetting(store_, kMarkSetting, ""));
+    told_ = mark && mark->month == month ? mark->percent : 0;
   }
   const int reached = ReachedBudgetThreshold(loggedCost_ + runningCost, budget);
-  if (reached == 0) return;
-  const auto mark = ParseBudgetMark(ReadTextSetting(store_, kMarkSetting, ""));
-  const int told = mark && mark->month == month ? mark->percent : 0;
-  if (reached <= told) return;
+  if (reached <= told_) return;
+  told_ = reached;
   WriteTextSetting(store_, kMarkSetting, FormatBudgetMark({month, reached}));
   Announce(reached, budget);
 }

@@ -45,7 +45,8 @@ class MonthlyBudgetWatch {
                      std::string logFile);
 
   // Once a tick while counting the connection that started at countStart.
-  // The month's logged cost is read at the first tick of each count (the
+  // The month's logged cost and the threshold already told are read at the
+  // first tick of each count (the
   // connection before it is logged by then) and when the month changes,
   // not on every tick.
   void Check(double budget, DateTime now, DateTime countStart, double runningCost);
@@ -60,6 +61,7 @@ class MonthlyBudgetWatch {
   std::string loggedMonth_;  // the month loggedCost_ belongs to; empty: not read
   DateTime loggedCount_ = 0;  // the start of the count loggedCost_ was read for
   double loggedCost_ = 0;
+  int told_ = 0;  // the highest threshold told this month, read with the cost
 };
 
 }  // namespace tarimetar
