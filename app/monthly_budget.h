@@ -46,9 +46,8 @@ class MonthlyBudgetWatch {
 
   // Once a tick while counting the connection that started at countStart.
   // The month's logged cost and the threshold already told are read at the
-  // first tick of each count (the
-  // connection before it is logged by then) and when the month changes,
-  // not on every tick.
+  // first tick of each count (the connection before it is logged by then)
+  // and when the month changes, not on every tick.
   void Check(double budget, DateTime now, DateTime countStart, double runningCost);
 
  private:
