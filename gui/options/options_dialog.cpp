@@ -37,8 +37,8 @@ TfrmOpcije::TfrmOpcije(OptionsDialogServices services, QWidget* parent)
   countingWatch_->setInterval(kCountingPollMs);
   connect(countingWatch_, &QTimer::timeout, this, &TfrmOpcije::RenderCountingState);
   connect(this, &QDialog::finished, countingWatch_, &QTimer::stop);
-  services_.languages.Fill();
-  RenderLanguages();
+  // The language list is read when the dialog shows, not when the program
+  // starts and builds it.
   ApplyLanguage();
 }
 
