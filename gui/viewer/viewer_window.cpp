@@ -514,8 +514,10 @@ void TVAVavodivavuApp::FormCreate(const std::string& logFile) {
   suppressEvents_ = false;
   ApplyPlacement();
   session_->ApplyStartLanguage(services_.programDirectory, services_.systemPrefersCroatian);
-  OpenLogFile(logFile);  // a log missing at start leaves the window empty, unreported
+  // Texts first: translating fills the chart and table of a loaded log, so
+  // after the load it would build both a second time.
   TranslateDialog();
+  OpenLogFile(logFile);  // a log missing at start leaves the window empty, unreported
 }
 
 bool TVAVavodivavuApp::OpenLogFile(const std::string& path) {
