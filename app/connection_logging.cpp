@@ -81,8 +81,12 @@ bool FileConnectionLogger::RecoverJournal(bool holdInProgress) {
   for (ConnectionJournal& journal : found) {
     const Result<JournalEntry> entry = journal.Read();
     if (!entry) {
-      if (entry.error().code == StorageErrorCode::NotFound) continue;
+      const StorageErrorCode code = entry.error().code;
+      if (code == StorageErrorCode::NotFound) continue;
       lastError_ = entry.error().message;
+      // Only a journal that was read and is damaged (or is no file at all)
+      // is set aside; one that could not be read now is tried at a later start.
+      if (code != StorageErrorCode::Invalid && code != StorageErrorCode::NotRegular) continue;
       const Result<std::string> kept = journal.SetAside();
       setAside.push_back(kept ? *kept : journal.Path());
       continue;

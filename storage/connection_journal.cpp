@@ -175,11 +175,20 @@ Result<JournalEntry> ConnectionJournal::Read() const {
   const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return ErrnoError("cannot open", path_, errno);
   struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = errno;
+    ::close(fd);
+    if (info.st_mode != 0 && !S_ISREG(info.st_mode)) {
+      return StorageError{StorageErrorCode::NotRegular, "not a regular file: " + path_};
+    }
+    return ErrnoError("cannot read", path_, error);
+  }
   std::string bytes(kEntrySize + 1, '\0');  // one byte more tells a longer file
-  ssize_t n = -1;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) n = ::pread(fd, bytes.data(), bytes.size(), 0);
+  const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), 0);
+  const int error = errno;
   ::close(fd);
-  if (n < 0) return Invalid(path_, "not a regular, readable file");
+  // A failed read says nothing about the journal: it is left for a later try.
+  if (n < 0) return ErrnoError("cannot read", path_, error);
   bytes.resize(static_cast<std::size_t>(n));
   return DecodeEntry(path_, bytes);
 }
@@ -200,9 +209,8 @@ Result<std::string> ConnectionJournal::SetAside() {
 }
 
 Status ConnectionJournal::MoveTo(const std::string& path) {
-  // link + unlink never replaces an existing file, and needs no free space.
-  if (::link(path_.c_str(), path.c_str()) != 0) return ErrnoError("cannot keep", path, errno);
-  ::unlink(path_.c_str());
+  // Never replaces an existing file, and needs no free space.
+  if (Status moved = MoveNoReplace(path_, path); !moved) return moved;
   SyncDirectory(DirectoryOf(path_));
   path_ = path;
   return {};

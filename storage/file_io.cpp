@@ -161,6 +161,13 @@ bool WriteAllAt(int fd, const void* data, std::size_t size, off_t offset) {
   return true;
 }
 
+Status MoveNoReplace(const std::string& from, const std::string& to) {
+  int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && errno == EINVAL) rc = ::rename(from.c_str(), to.c_str());
+  if (rc != 0) return ErrnoError("cannot move", to, errno);
+  return {};
+}
+
 void SyncDirectory(const std::string& dir) {
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

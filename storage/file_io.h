@@ -61,6 +61,10 @@ bool WriteAllAt(int fd, const void* data, std::size_t size, off_t offset);
 // power loss. Failures are ignored.
 void SyncDirectory(const std::string& dir);
 
+// Renames from to to, never replacing what exists under to; file systems
+// without RENAME_NOREPLACE get a plain rename. Files and directories alike.
+Status MoveNoReplace(const std::string& from, const std::string& to);
+
 // True when this user may read the file.
 bool IsReadableFile(const std::string& path);
 

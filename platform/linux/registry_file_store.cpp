@@ -83,9 +83,7 @@ std::optional<std::string> CopyAside(const std::string& path, std::string_view b
 std::optional<std::string> MoveAside(const std::string& path) {
   auto name = AsideName(path);
   if (!name) return std::nullopt;
-  int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name->c_str(), RENAME_NOREPLACE);
-  if (rc != 0 && errno == EINVAL) rc = ::rename(path.c_str(), name->c_str());
-  if (rc != 0) return std::nullopt;
+  if (!MoveNoReplace(path, *name)) return std::nullopt;
   return name;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <sys/mount.h>
@@ -218,6 +219,22 @@ TEST_F(JournalTest, ADamagedJournalIsSetAsideNotReplayed) {
   }
   EXPECT_FALSE(testing::FileExists(dir.File("veza.dat")));
   EXPECT_FALSE(testing::FileExists(dir.File("veza.stt")));
+}
+
+// Something planted under the journal's name that is no file (a FIFO, a
+// directory) is set aside too, without hanging the start.
+TEST_F(JournalTest, AJournalThatIsNoFileIsSetAside) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "fifo" : "directory");
+    const std::string path = dir.File("veza.jnl");
+    ASSERT_EQ(fifo ? ::mkfifo(path.c_str(), 0600) : ::mkdir(path.c_str(), 0700), 0);
+    Counter counter(dir.Path());
+    EXPECT_FALSE(counter.logger.RecoverJournal());
+    EXPECT_FALSE(testing::FileExists(path));
+    ASSERT_EQ(counter.statuses.size(), 1u);
+    EXPECT_EQ(counter.statuses[0].setAside, std::vector<std::string>{dir.File("veza.jnl.bad")});
+    std::filesystem::remove(dir.File("veza.jnl.bad"));
+  }
 }
 
 // A journal the earlier format wrote (no id, no checksum) is still logged
