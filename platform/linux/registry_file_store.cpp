@@ -196,7 +196,15 @@ bool RegistryFileStore::ReadForSave(RegistryValues& values) {
     Notify("the settings file " + path_ + " is damaged; a copy is kept as " + *aside);
     return true;
   }
-  if (bytes.error().code == StorageErrorCode::NotFound) return true;
+  const StorageErrorCode code = bytes.error().code;
+  if (code == StorageErrorCode::NotFound) return true;
+  // A read that failed for now (an I/O error, no file handle left) says
+  // nothing about the file: moving it aside would reset every other setting.
+  if (code != StorageErrorCode::TooLarge && code != StorageErrorCode::NotRegular &&
+      code != StorageErrorCode::Invalid) {
+    Notify(bytes.error().message + "; the settings file is kept and nothing was saved");
+    return false;
+  }
   const auto aside = MoveAside(path_);
   if (!aside) {
     Notify(bytes.error().message + "; the settings file is kept and nothing was saved");
